@@ -1,0 +1,51 @@
+#pragma once
+// Text formatting as the game's messages use it: format("{0} of {1:00}", a, b) with numbered
+// placeholders and the numeric codes "00" (zero padding to the digit count), "F2" (fixed
+// decimals), "N0" (thousands groups, fixed decimals); plus the number texts the game shows.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+// One argument of format(), already turned into a tagged value.
+struct FormatArg {
+  enum class Kind { Int, Float, Text, Bool } kind;
+  int64_t i = 0;
+  double f = 0;
+  std::string text;
+  bool is_single = false;  // a 32-bit float: shortest text uses float precision
+
+  FormatArg(const char* v) : kind(Kind::Text), text(v ? v : "") {}
+  FormatArg(std::string_view v) : kind(Kind::Text), text(v) {}
+  FormatArg(const std::string& v) : kind(Kind::Text), text(v) {}
+  FormatArg(bool v) : kind(Kind::Bool), i(v) {}
+  FormatArg(float v) : kind(Kind::Float), f(v), is_single(true) {}
+  FormatArg(double v) : kind(Kind::Float), f(v) {}
+  template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+  FormatArg(T v) : kind(Kind::Int), i(static_cast<int64_t>(v)) {}
+};
+
+// Placeholders with no matching argument, and malformed braces, are kept as written.
+std::string FormatArgs(std::string_view f, const std::vector<FormatArg>& args);
+
+template <class... A>
+std::string format(std::string_view f, const A&... args) {
+  return FormatArgs(f, std::vector<FormatArg>{FormatArg(args)...});
+}
+
+// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+int RoundHalfEven(double v);
+// One value under one numeric code ("00", "000", "F0", "F2", "N0", "N2"; "" is the plain text).
+std::string FormatNumber(double v, std::string_view code);
+std::string FormatNumber(int64_t v, std::string_view code);
+// Shortest text that reads back as the same float / double ("0.1", "1E+20" style avoided: plain
+// digits up to 15 places, exponent "E+XX" beyond).
+std::string FloatToText(float v);
+std::string DoubleToText(double v);
+// "True" / "False".
+std::string BoolToText(bool v);
+
+}  // namespace engine
