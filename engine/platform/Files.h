@@ -20,8 +20,13 @@ std::optional<std::string> ReadFile(const std::string& path);
 // renames it over `path` and fsyncs the folder. On any failure the temporary file is removed,
 // the previous file at `path` is left as it was, and false is returned.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// False when there was no plain file to delete (folders are never deleted).
 bool DeleteFile(const std::string& path);
 // Plain files directly inside `folder` (names only, sorted); empty when the folder is missing.
 std::vector<std::string> ListFiles(const std::string& folder);
+
+// Why the last failed operation of this file failed ("cannot replace <path>: Is a directory"),
+// for callers that report the cause in their own log line.
+const std::string& LastFileError();
 
 }  // namespace engine

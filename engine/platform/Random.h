@@ -11,9 +11,9 @@ class RandomGenerator {
   explicit RandomGenerator(uint64_t seed = 0x9E3779B97F4A7C15ull);
   void Seed(uint64_t seed);
   uint32_t NextU32();
-  // Integer in [min, max); returns min when max <= min.
+  // Integer in [min, max), every value equally likely; returns min when max <= min.
   int Range(int min, int max);
-  // Float in [min, max], both ends included.
+  // Float in [min, max], both ends included (2^24 evenly spaced steps of Value()).
   float Range(float min, float max);
   // Float in [0, 1].
   float Value();
@@ -22,7 +22,7 @@ class RandomGenerator {
   uint64_t state_[2];
 };
 
-// The global generator.
+// The global generator, seeded differently on every launch until Seed is called.
 class Random {
  public:
   static void Seed(uint64_t seed);

@@ -23,10 +23,13 @@ bool RegexSearch(const std::string& pattern, const std::string& text);
 std::string RegexReplace(const std::string& pattern, const std::string& text, const std::string& with);
 
 // Opens an http(s) link in the system browser without a shell (fork + exec of xdg-open with the
-// link as one argument). Links with another scheme are refused. In a headless run links are only
-// recorded. Returns false when refused or when the launcher could not be started.
+// link as one argument). Links with another scheme, without a host part, or with blanks or
+// control characters are refused with a warning. In a headless run (record-only set, or neither
+// DISPLAY nor WAYLAND_DISPLAY) links are only recorded. Returns false when refused or when the
+// launcher could not be started.
 bool OpenURL(const std::string& url);
 void SetOpenURLRecordOnly(bool record_only);
+// Every link accepted so far, opened or only recorded, oldest first.
 const std::vector<std::string>& OpenedURLs();
 
 }  // namespace engine
