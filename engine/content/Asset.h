@@ -15,7 +15,8 @@ class Asset : public Reflected {
   const std::string& asset_name() const { return asset_name_; }
   void SetAssetPath(const std::string& path);
 
-  static void Describe(TypeBuilder<Asset>&) {}
+  template <class T>
+  static void Describe(TypeBuilder<T>&) {}
 
  private:
   std::string asset_path_;

@@ -72,7 +72,10 @@ class Component : public Reflected {
   template <class T>
   T* GetComponent() const;
 
-  static void Describe(TypeBuilder<Component>& t) { t.Field("enabled", &Component::enabled_); }
+  template <class T>
+  static void Describe(TypeBuilder<T>& t) {
+    t.Field("enabled", &Component::enabled_);
+  }
 
  private:
   friend class GameObject;

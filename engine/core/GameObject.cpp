@@ -10,11 +10,7 @@ GameObject::GameObject(World& world, std::string name) : world_(world), name_(st
 GameObject::~GameObject() = default;
 
 void GameObject::StampType(Reflected& object, const TypeInfo* info) {
-  // Only the registry may stamp; components added in code by type go through it too.
-  struct Access : TypeRegistry {
-    static void Do(Reflected& o, const TypeInfo* i) { TypeRegistry::Stamp(o, i); }
-  };
-  Access::Do(object, info);
+  TypeRegistry::Stamp(object, info);
 }
 
 void GameObject::SetLayer(int layer) {

@@ -2,8 +2,9 @@
 // Field and method tables by name, so content files can fill components, assets and plain
 // records, authored bindings can call methods, and records can be written as JSON.
 //
-// A type describes itself with a static member:
-//   static void Describe(engine::TypeBuilder<MyType>& t) {
+// A type describes itself with a static member template, in its header, so that types derived
+// from it can call it with their own builder:
+//   template <class T> static void Describe(engine::TypeBuilder<T>& t) {
 //     Base::Describe(t);                  // inherited fields first
 //     t.Field("speed", &MyType::speed);
 //     t.Method("Pause", &MyType::Pause);  // void() or void(one argument)
@@ -128,11 +129,11 @@ struct TypeRegistry {
   // Creates a registered type by name; nullptr for an unknown or abstract type.
   static std::shared_ptr<Reflected> Create(const std::string& name);
   static std::vector<const TypeInfo*> All();
+  // Records the type of an object made in code (AddComponent<T>).
+  static void Stamp(Reflected& object, const TypeInfo* info) { object.type_info_ = info; }
 
  private:
   static TypeInfo& Insert(const std::string& name, std::type_index type);
-  static void Stamp(Reflected& object, const TypeInfo* info) { object.type_info_ = info; }
-  friend std::shared_ptr<Reflected> CreateStamped(const TypeInfo& info);
 };
 
 #define ENGINE_CONCAT_INNER(a, b) a##b
