@@ -38,6 +38,9 @@ std::vector<const Command*> Commands();
 struct RunHook {
   std::string option;  // "--save"
   std::string usage;
+  // After the scene has loaded, before the first frame (a scripted input source, say).
+  // Non-zero fails the run before any frame.
+  std::function<int(World& world, const RunOptions& options)> before_run;
   // After the last frame of a run, with the world still alive. Non-zero fails the run.
   std::function<int(World& world, const RunOptions& options)> after_run;
 };
