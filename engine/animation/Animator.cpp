@@ -95,6 +95,7 @@ Animator::Param* Animator::Find(const std::string& name, AnimatorParameterType t
 }
 
 const Animator::Param* Animator::Find(const std::string& name) const {
+  EnsureBound();
   for (const Param& p : params_)
     if (p.name == name) return &p;
   return nullptr;
@@ -150,10 +151,13 @@ void Animator::Play(const std::string& state, float normalized_time) {
   Enter(current_, state, normalized_time);
 }
 
-const std::string& Animator::currentState() const { return current_.state ? current_.state->name : kNone; }
+const std::string& Animator::currentState() const {
+  EnsureBound();
+  return current_.state ? current_.state->name : kNone; }
 const std::string& Animator::nextState() const { return transitioning_ && next_.state ? next_.state->name : kNone; }
 
 float Animator::normalizedTime() const {
+  EnsureBound();
   if (!current_.state || !current_.state->clip || current_.state->clip->length <= 0) return 0;
   return current_.time / current_.state->clip->length;
 }

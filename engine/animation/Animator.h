@@ -35,14 +35,17 @@ class Animator : public Component {
   bool HasParameter(const std::string& name) const;
 
   // Jumps to a state at once (no cross-fade), at a fraction of its clip.
-  void Play(const std::string& state, float normalized_time = 0);
+  void Play(const std::string& state, float normalized_time);
   void Play(const std::string& state) { Play(state, 0); }
   // "" before the controller has a state.
   const std::string& currentState() const;
   bool IsInState(const std::string& state) const { return currentState() == state; }
   // Played length of the current state, in clip lengths (1.5: one and a half times through).
   float normalizedTime() const;
-  bool IsInTransition() const { return transitioning_; }
+  bool IsInTransition() const {
+    EnsureBound();
+    return transitioning_;
+  }
   const std::string& nextState() const;
 
   // Moves time on by `dt` seconds (before speed): the frame update calls it with the frame time.
@@ -87,6 +90,8 @@ class Animator : public Component {
   Param* Find(const std::string& name, AnimatorParameterType type, bool any_type = false);
   const Param* Find(const std::string& name) const;
   void Bind();
+  // Getters bind a controller set after creation too.
+  void EnsureBound() const { const_cast<Animator*>(this)->Bind(); }
   bool Holds(const AnimatorTransition& t) const;
   bool TryTransitions();
   void Enter(Playing& p, const std::string& state, float normalized);
