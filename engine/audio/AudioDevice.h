@@ -1,7 +1,7 @@
 #pragma once
 // The sound card, through SDL2_mixer. Opened by the window frontend only (headless runs never
 // touch SDL audio); when it cannot open, the game goes on silent. Worlds made while it is open
-// play through it.
+// play through it, so close it only after those worlds are gone.
 #include <string>
 
 namespace engine {

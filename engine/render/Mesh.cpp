@@ -83,17 +83,13 @@ void AddDisc(MeshData& m, float y, float radius, bool up, int segments) {
 }  // namespace
 
 Bounds Bounds::Transformed(const glm::mat4& mat) const {
-  Bounds out;
-  bool first = true;
-  for (int i = 0; i < 8; ++i) {
-    glm::vec3 p((i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z);
-    glm::vec3 w = glm::vec3(mat * glm::vec4(p, 1));
-    if (first) out.min = out.max = w;
-    out.min = glm::min(out.min, w);
-    out.max = glm::max(out.max, w);
-    first = false;
-  }
-  return out;
+  // The centre moves with the matrix; the extents grow by the absolute axes (no corner loop).
+  const glm::vec3 c = glm::vec3(mat * glm::vec4(center(), 1));
+  const glm::vec3 e = extents();
+  glm::vec3 r(0.0f);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r[i] += std::abs(mat[j][i]) * e[j];
+  return {c - r, c + r};
 }
 
 void MeshData::ComputeBounds() {
