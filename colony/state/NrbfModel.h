@@ -82,6 +82,7 @@ struct ClassInfo {
   std::string name;
   std::string library;  // empty for system classes
   bool system = false;
+  bool typed = true;  // the record carried member types (the reader notes untyped ones)
   std::vector<std::string> member_names;
   std::vector<MemberType> member_types;  // parallel to member_names
 };
@@ -126,7 +127,8 @@ struct Object {
 
 struct Graph {
   std::vector<Object> objects;
-  std::vector<std::string> decimals;  // texts of Decimal primitives
+  std::vector<std::string> decimals;   // texts of Decimal primitives
+  std::vector<std::string> libraries;  // the reader: names of the library records, in stream order
   int32_t root = -1;                  // index into objects
 
   int32_t Add(Object o) {

@@ -62,6 +62,9 @@ size_t DecodeUtf8(std::string_view s, size_t i, uint32_t& cp) {
 // malformed UTF-8 ever reaches the game (or a JSON writer downstream).
 std::string SanitizeUtf8(std::string_view s) {
   size_t i = 0;
+  const char* p = s.data();
+  const size_t n = s.size();
+  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
   while (i < s.size()) {
     uint32_t cp;
     size_t n = DecodeUtf8(s, i, cp);
@@ -215,7 +218,8 @@ class Reader {
   void ReadLibrary() {
     int32_t id = I32();
     std::string name = Text();
-    if (!libraries_.emplace(id, std::move(name)).second) throw Error("library " + Num(id) + " appears twice");
+    if (!libraries_.emplace(id, name).second) throw Error("library " + Num(id) + " appears twice");
+    g_.libraries.push_back(std::move(name));
   }
 
   const std::string& LibraryName(int32_t id) {
@@ -296,6 +300,7 @@ class Reader {
       } else {
         // Untyped records carry every member as a record of its own.
         info->member_types.assign(static_cast<size_t>(count), MemberType{});
+        info->typed = false;
       }
       info->system = r == RecordType::SystemClassWithMembers || r == RecordType::SystemClassWithMembersAndTypes;
       if (!info->system) info->library = LibraryName(I32());

@@ -233,15 +233,15 @@ class Encoder {
 
   // One comparer object per key type, shared by every dictionary of the stream.
   Value Comparer(const std::shared_ptr<const ClassInfo>& cls) {
-    auto it = comparers_.find(cls.get());
+    auto it = comparers_.find(cls->name);
     if (it != comparers_.end()) return Value::Ref(it->second);
     Value v = Add(cls, false, {});
-    comparers_.emplace(cls.get(), v.object);
+    comparers_.emplace(cls->name, v.object);
     return v;
   }
 
   std::unordered_map<std::string, int32_t> strings_;
-  std::unordered_map<const ClassInfo*, int32_t> comparers_;
+  std::unordered_map<std::string, int32_t> comparers_;
 };
 
 // --- reading
@@ -673,7 +673,15 @@ std::string NormalizeTypeName(std::string_view name) {
   return out;
 }
 
-bool IsKnownClass(std::string_view class_name) { return KnownClasses().count(NormalizeTypeName(class_name)) != 0; }
+bool IsKnownClass(std::string_view class_name) {
+  // Every save repeats the same few dozen names; remember those seen (a bounded number, since
+  // a hostile file can make up any amount).
+  static std::unordered_set<std::string> seen_known;
+  if (seen_known.count(std::string(class_name))) return true;
+  bool known = KnownClasses().count(NormalizeTypeName(class_name)) != 0;
+  if (known && seen_known.size() < 512) seen_known.emplace(class_name);
+  return known;
+}
 
 std::string Encode(const SaveData& data) {
   Encoder e;
