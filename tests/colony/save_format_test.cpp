@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "colony/state/NrbfReader.h"
@@ -526,6 +527,34 @@ TEST(SaveFormat, TypeNamesCompareWithoutLibraries) {
   EXPECT_FALSE(SaveFormat::IsKnownClass("System.Collections.Generic.Dictionary`2[[System.String],[System.Object]]"));
   EXPECT_FALSE(SaveFormat::IsKnownClass("Quarrow.SaveData[[[[[[[["));
   EXPECT_FALSE(SaveFormat::IsKnownClass(std::string(100000, '[')));
+}
+
+}  // namespace
+}  // namespace Quarrow
+
+namespace Quarrow {
+namespace {
+
+// Not a check: writes the fuzzers' seed corpus when asked to (scripts/test.sh does).
+TEST(SaveFuzzCorpus, WritesSeeds) {
+  const char* dir = std::getenv("QUARROW_FUZZ_CORPUS");
+  if (!dir || !*dir) GTEST_SKIP() << "set QUARROW_FUZZ_CORPUS to a folder to write the seed corpus";
+  ASSERT_TRUE(engine::CreateDirectories(dir));
+  SaveData fresh("player");
+  fresh.FixData();
+  SaveData small("small");
+  small.FixData();
+  small.GetColonist("c")->orders.push_back({"a", "b", {1, 2, 3}, true});
+  small.GetColonist("c")->SetAttributeValue(AttributeType::Thirst, 3);
+  small.GetGlobalInventory()->AddItem("wood", 3);
+  const std::pair<const char*, std::string> seeds[] = {
+      {"fresh", SaveFormat::Encode(fresh)},
+      {"small", SaveFormat::Encode(small)},
+      {"populated", SaveFormat::Encode(*MakePopulatedWorld())},
+      {"foreign", ForeignStream()},
+  };
+  for (const auto& [name, bytes] : seeds)
+    EXPECT_TRUE(engine::WriteFileAtomic(std::string(dir) + "/seed_" + name, bytes)) << name;
 }
 
 }  // namespace
