@@ -1,1 +1,4 @@
-int main() { return 0; }
+// The Quarrow executable: everything it does is registered by the engine and game libraries.
+#include "engine/app/Runner.h"
+
+int main(int argc, char** argv) { return engine::RunMain(argc, argv); }

@@ -22,9 +22,11 @@ struct FormatArg {
   FormatArg(std::string_view v) : kind(Kind::Text), text(v) {}
   FormatArg(const std::string& v) : kind(Kind::Text), text(v) {}
   FormatArg(bool v) : kind(Kind::Bool), i(v) {}
+  FormatArg(char v) : kind(Kind::Text), text(1, v) {}  // a character, not its code
   FormatArg(float v) : kind(Kind::Float), f(v), is_single(true) {}
   FormatArg(double v) : kind(Kind::Float), f(v) {}
-  template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+  template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+                                          !std::is_same_v<T, char>, int> = 0>
   FormatArg(T v) : kind(Kind::Int), i(static_cast<int64_t>(v)) {}
 };
 

@@ -94,7 +94,7 @@ bool HasDisplay() {
 
 bool IsWebLink(const std::string& url) {
   size_t colon = url.find("://");
-  if (colon == std::string::npos || colon + 3 >= url.size()) return false;
+  if (colon == std::string::npos || colon + 3 >= url.size() || url[colon + 3] == '/') return false;
   std::string scheme = url.substr(0, colon);
   for (char& c : scheme)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -1,0 +1,201 @@
+#include "engine/content/Content.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+struct ContentState {
+  ~ContentState() { ForgetAssets(); }
+  // Assets may point at each other in a cycle; emptying their fields lets them go.
+  void ForgetAssets() {
+    for (auto& [path, asset] : assets)
+      if (asset && asset->type_info())
+        for (const auto& f : asset->type_info()->fields)
+          if (f.reset) f.reset(asset.get());
+    assets.clear();
+  }
+  std::string root;
+  std::map<std::string, std::unique_ptr<Json>> templates;  // null entry: known to be broken
+  std::map<std::string, std::shared_ptr<Asset>> assets;    // null entry: known to be broken
+};
+
+ContentState& State() {
+  static ContentState state;
+  return state;
+}
+
+std::string FindRoot() {
+  if (const char* env = std::getenv("QUARROW_CONTENT_DIR"); env && *env) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+      if (fs::is_directory(dir / "content" / "scenes", ec)) return (dir / "content").string();
+      if (dir == dir.root_path()) break;
+    }
+  }
+  return std::string(QUARROW_SOURCE_DIR) + "/content";
+}
+
+// Content names are plain relative paths; anything climbing out of the folder is refused.
+bool SafeRelative(const std::string& path) {
+  if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
+  for (const auto& part : fs::path(path))
+    if (part == "..") return false;
+  return true;
+}
+
+std::optional<Json> ParseJson(const std::string& text, const std::string& file) {
+  try {
+    return Json::parse(text);
+  } catch (const std::exception& e) {
+    Log::Error(file + ": not valid JSON: " + e.what());
+    return std::nullopt;
+  }
+}
+}  // namespace
+
+void Asset::SetAssetPath(const std::string& path) {
+  asset_path_ = path;
+  asset_name_ = fs::path(path).filename().string();
+}
+
+const std::string& Content::Root() {
+  ContentState& s = State();
+  if (s.root.empty()) s.root = FindRoot();
+  return s.root;
+}
+
+void Content::SetRoot(const std::string& folder) {
+  State().root = folder;
+  ClearCache();
+}
+
+std::optional<std::string> Content::ReadFile(const std::string& relative_path) {
+  if (!SafeRelative(relative_path)) return std::nullopt;
+  std::ifstream in(Root() + "/" + relative_path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::optional<std::string> Content::TextResource(const std::string& name) {
+  if (auto t = ReadFile("text/" + name + ".json")) return t;
+  return ReadFile("text/" + name + ".txt");
+}
+
+bool Content::SceneExists(const std::string& name) {
+  if (name.empty() || !SafeRelative(name)) return false;
+  std::error_code ec;
+  return fs::is_regular_file(Root() + "/scenes/" + name + ".json", ec);
+}
+
+std::vector<std::string> Content::SceneNames() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(Root() + "/scenes", ec))
+    if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<Json> Content::ReadScene(const std::string& name) {
+  if (!SceneExists(name)) return std::nullopt;
+  auto text = ReadFile("scenes/" + name + ".json");
+  if (!text) return std::nullopt;
+  return ParseJson(*text, "scenes/" + name + ".json");
+}
+
+const Json* Content::Template(const std::string& name) {
+  ContentState& s = State();
+  auto it = s.templates.find(name);
+  if (it != s.templates.end()) return it->second.get();
+  std::unique_ptr<Json> parsed;
+  const std::string file = "templates/" + name + ".json";
+  if (auto text = SafeRelative(name) ? ReadFile(file) : std::nullopt) {
+    if (auto json = ParseJson(*text, file)) parsed = std::make_unique<Json>(std::move(*json));
+  } else {
+    Log::Error("Template \"" + name + "\" not found");
+  }
+  const Json* raw = parsed.get();
+  s.templates[name] = std::move(parsed);
+  return raw;
+}
+
+std::shared_ptr<Asset> Content::LoadAsset(const std::string& path) {
+  ContentState& s = State();
+  if (auto it = s.assets.find(path); it != s.assets.end()) return it->second;
+  const std::string file = "assets/" + path + ".json";
+  std::shared_ptr<Asset> asset;
+  auto text = SafeRelative(path) ? ReadFile(file) : std::nullopt;
+  if (!text) {
+    Log::Error("Asset \"" + path + "\" not found");
+    s.assets[path] = nullptr;
+    return nullptr;
+  }
+  auto json = ParseJson(*text, file);
+  if (!json || !json->is_object() || !json->contains("@type") || !(*json)["@type"].is_string()) {
+    if (json) Log::Error(file + ": an asset needs \"@type\"");
+    s.assets[path] = nullptr;
+    return nullptr;
+  }
+  const std::string type = (*json)["@type"].get<std::string>();
+  asset = std::dynamic_pointer_cast<Asset>(TypeRegistry::Create(type));
+  if (!asset) {
+    Log::Error(file + ": \"" + type + "\" is not a known asset type");
+    s.assets[path] = nullptr;
+    return nullptr;
+  }
+  asset->SetAssetPath(path);
+  // Cached before its fields are read, so assets that point at each other share one object.
+  s.assets[path] = asset;
+  LoadContext ctx(file);
+  ReadFields(asset.get(), asset->type_info()->fields, *json, ctx, "");
+  ctx.RunDeferred();
+  return asset;
+}
+
+std::vector<std::string> Content::AssetPaths(const std::string& folder) {
+  std::vector<std::string> paths;
+  if (!folder.empty() && !SafeRelative(folder)) return paths;
+  const fs::path base = fs::path(Root()) / "assets";
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(base / folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    fs::path rel = fs::relative(it->path(), base, ec);
+    rel.replace_extension();
+    paths.push_back(rel.generic_string());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+void Content::ClearCache() {
+  State().templates.clear();
+  State().ForgetAssets();
+}
+
+std::shared_ptr<Reflected> LoadAssetForField(const std::string& path, LoadContext& ctx, const std::string& pointer) {
+  auto asset = Content::LoadAsset(path);
+  if (!asset) ctx.Problem(pointer, "asset \"" + path + "\" could not be loaded");
+  return asset;
+}
+
+std::string AssetPathOf(const Reflected* asset) {
+  auto* a = dynamic_cast<const Asset*>(asset);
+  return a ? a->asset_path() : std::string();
+}
+
+}  // namespace engine

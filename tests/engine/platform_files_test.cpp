@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "engine/platform/Files.h"
+#include "platform_test_support.h"
+
+using namespace engine;
+using test_support::ScopedEnv;
+using test_support::TempFolder;
+
+namespace {
+
+void WritePlain(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool HasTemporaryFile(const std::string& folder) {
+  for (const auto& name : ListFiles(folder))
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(PersistentDataPath, FollowsTheEnvironmentAndCreatesTheFolder) {
+  TempFolder tmp;
+  struct Case {
+    std::optional<std::string> data_dir, xdg, home;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {tmp / "own/nested/", tmp / "xdg", tmp / "home", tmp / "own/nested"},
+      {"", tmp / "xdg", tmp / "home", tmp / "xdg/quarrow"},
+      {std::nullopt, tmp / "xdg/", tmp / "home", tmp / "xdg/quarrow"},
+      // A relative XDG_DATA_HOME is not valid and falls back to the home folder.
+      {std::nullopt, "relative/xdg", tmp / "home", tmp / "home/.local/share/quarrow"},
+      {std::nullopt, std::nullopt, tmp / "home", tmp / "home/.local/share/quarrow"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv data("QUARROW_DATA_DIR", c.data_dir);
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(PersistentDataPath(), c.expected);
+    EXPECT_TRUE(DirectoryExists(c.expected)) << c.expected;
+  }
+}
+
+TEST(Files, ExistenceReadAndDeleteTellFilesFromFolders) {
+  TempFolder tmp;
+  const std::string file = tmp / "a.txt";
+  const std::string folder = tmp / "sub";
+  ASSERT_TRUE(CreateDirectories(folder + "/deeper"));
+  WritePlain(file, std::string("x\0y", 3));
+
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_FALSE(DirectoryExists(file));
+  EXPECT_TRUE(DirectoryExists(folder));
+  EXPECT_FALSE(FileExists(folder));
+  EXPECT_FALSE(FileExists(tmp / "missing"));
+  EXPECT_FALSE(FileExists(""));
+
+  EXPECT_EQ(ReadFile(file), std::string("x\0y", 3));
+  EXPECT_EQ(ReadFile(tmp / "missing"), std::nullopt);
+  EXPECT_EQ(ReadFile(folder), std::nullopt);
+
+  EXPECT_FALSE(DeleteFile(folder));
+  EXPECT_TRUE(DirectoryExists(folder));
+  EXPECT_TRUE(DeleteFile(file));
+  EXPECT_FALSE(FileExists(file));
+  EXPECT_FALSE(DeleteFile(file));
+
+  // A plain file in the way of a folder.
+  WritePlain(tmp / "blocker", "");
+  EXPECT_FALSE(CreateDirectories(tmp / "blocker/inside"));
+}
+
+TEST(Files, ListFilesGivesPlainFileNamesSorted) {
+  TempFolder tmp;
+  for (const char* name : {"b.colony", "a.colony", "c.txt", ".hidden"}) WritePlain(tmp / name, "1");
+  ASSERT_TRUE(CreateDirectories(tmp / "folder.colony"));
+  WritePlain(tmp / "folder.colony/inner.colony", "1");
+
+  EXPECT_EQ(ListFiles(tmp.path()), (std::vector<std::string>{".hidden", "a.colony", "b.colony", "c.txt"}));
+  EXPECT_EQ(ListFiles(tmp.path() + "/"), ListFiles(tmp.path()));
+  EXPECT_TRUE(ListFiles(tmp / "missing").empty());
+  EXPECT_TRUE(ListFiles(tmp / "c.txt").empty());
+}
+
+TEST(WriteFileAtomic, CreatesAndReplacesWholeFiles) {
+  TempFolder tmp;
+  const std::string path = tmp / "save.colony";
+  const std::string binary("\0\x01\xff\n\r", 5);
+
+  ASSERT_TRUE(WriteFileAtomic(path, "first version, longer than the second"));
+  EXPECT_EQ(ReadFile(path), "first version, longer than the second");
+  ASSERT_TRUE(WriteFileAtomic(path, binary));
+  EXPECT_EQ(ReadFile(path), binary);
+  ASSERT_TRUE(WriteFileAtomic(path, ""));
+  EXPECT_EQ(ReadFile(path), "");
+  EXPECT_EQ(ListFiles(tmp.path()), std::vector<std::string>{"save.colony"});
+
+  // A file name without a folder lands in the working folder.
+  const std::string old_cwd = std::filesystem::current_path().string();
+  ASSERT_EQ(chdir(tmp.path().c_str()), 0);
+  EXPECT_TRUE(WriteFileAtomic("relative.txt", "r"));
+  ASSERT_EQ(chdir(old_cwd.c_str()), 0);
+  EXPECT_EQ(ReadFile(tmp / "relative.txt"), "r");
+}
+
+TEST(WriteFileAtomic, KeepsThePermissionsOfTheFileItReplaces) {
+  TempFolder tmp;
+  const std::string path = tmp / "prefs.json";
+  WritePlain(path, "old");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  ASSERT_TRUE(WriteFileAtomic(path, "new"));
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(WriteFileAtomic, FailsCleanlyWhenTheTargetCannotBeReplaced) {
+  TempFolder tmp;
+  // The target is a folder with content: the rename must fail and the folder must survive.
+  ASSERT_TRUE(CreateDirectories(tmp / "taken/child"));
+  EXPECT_FALSE(WriteFileAtomic(tmp / "taken", "bytes"));
+  EXPECT_TRUE(DirectoryExists(tmp / "taken/child"));
+  EXPECT_FALSE(HasTemporaryFile(tmp.path()));
+  EXPECT_NE(LastFileError().find("taken"), std::string::npos) << LastFileError();
+
+  EXPECT_FALSE(WriteFileAtomic(tmp / "no/such/folder/file", "bytes"));
+  EXPECT_FALSE(DirectoryExists(tmp / "no"));
+
+  EXPECT_FALSE(WriteFileAtomic("", "bytes"));
+  EXPECT_FALSE(WriteFileAtomic(tmp.path() + "/", "bytes"));
+}
+
+TEST(WriteFileAtomic, AFailedWriteLeavesTheOldFileAsItWas) {
+  TempFolder tmp;
+  const std::string path = tmp / "player.colony";
+  WritePlain(path, "the old save");
+
+  // The file size limit makes the write itself fail half way (root included).
+  const std::string big(64 * 1024, 'n');
+  rlimit old_limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old_limit;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = WriteFileAtomic(path, big);
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadFile(path), "the old save");
+  EXPECT_EQ(ListFiles(tmp.path()), std::vector<std::string>{"player.colony"});
+}

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Preferences.h"
+#include "platform_test_support.h"
+
+using namespace engine;
+using test_support::ScopedEnv;
+using test_support::TempFolder;
+
+namespace {
+
+// Each test gets its own data folder and a store that has read nothing yet.
+class PreferencesTest : public ::testing::Test {
+ protected:
+  PreferencesTest() : env_("QUARROW_DATA_DIR", folder_.path()) {
+    Log::SetConsoleEnabled(false);
+    Preferences::Reload();
+  }
+  ~PreferencesTest() override {
+    Preferences::Reload();
+    Log::SetConsoleEnabled(true);
+  }
+  std::string FilePath() const { return folder_ / "preferences.json"; }
+
+  TempFolder folder_;
+  ScopedEnv env_;
+};
+
+uint32_t Bits(float v) {
+  uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+}  // namespace
+
+TEST_F(PreferencesTest, ValuesSurviveFlushAndReload) {
+  const float floats[] = {0.1f, -3.75f, 1e-30f, 3.4028235e38f, 300.0f, -0.0f};
+  const std::string texts[] = {"", "plain", "quote \" backslash \\ newline \n tab \t",
+                               "{\"keys\":[\"Wood\"],\"values\":[3]}", "çа汉🙂"};
+  for (size_t i = 0; i < std::size(floats); ++i) Preferences::SetFloat("f" + std::to_string(i), floats[i]);
+  for (size_t i = 0; i < std::size(texts); ++i) Preferences::SetString("s" + std::to_string(i), texts[i]);
+  Preferences::SetInt("CurrentOxygen", 45);
+  Preferences::SetInt("min", INT32_MIN);
+  Preferences::SetInt("max", INT32_MAX);
+  Preferences::SetInt("overwritten", 1);
+  Preferences::SetString("overwritten", "now a string");
+
+  ASSERT_TRUE(Preferences::Flush());
+  Preferences::Reload();
+
+  for (size_t i = 0; i < std::size(floats); ++i)
+    EXPECT_EQ(Bits(Preferences::GetFloat("f" + std::to_string(i))), Bits(floats[i])) << floats[i];
+  for (size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(Preferences::GetString("s" + std::to_string(i)), texts[i]);
+  EXPECT_EQ(Preferences::GetInt("CurrentOxygen"), 45);
+  EXPECT_EQ(Preferences::GetInt("min"), INT32_MIN);
+  EXPECT_EQ(Preferences::GetInt("max"), INT32_MAX);
+  EXPECT_EQ(Preferences::GetString("overwritten"), "now a string");
+  EXPECT_TRUE(Preferences::HasKey("s0"));
+}
+
+TEST_F(PreferencesTest, MissingKeysAndOtherKindsGiveTheFallback) {
+  Preferences::SetString("text", "12");
+  Preferences::SetFloat("float", 2.5f);
+  Preferences::SetInt("int", 7);
+
+  EXPECT_EQ(Preferences::GetInt("absent"), 0);
+  EXPECT_EQ(Preferences::GetInt("absent", -4), -4);
+  EXPECT_EQ(Preferences::GetFloat("absent", 1.5f), 1.5f);
+  EXPECT_EQ(Preferences::GetString("absent", "none"), "none");
+  EXPECT_FALSE(Preferences::HasKey("absent"));
+
+  EXPECT_EQ(Preferences::GetInt("text", -1), -1);
+  EXPECT_EQ(Preferences::GetInt("float", -1), -1);
+  EXPECT_EQ(Preferences::GetString("int", "x"), "x");
+  EXPECT_EQ(Preferences::GetFloat("text", 9.0f), 9.0f);
+  // An int read as a float widens.
+  EXPECT_EQ(Preferences::GetFloat("int"), 7.0f);
+}
+
+TEST_F(PreferencesTest, DeletionsAreWrittenAndUnflushedChangesAreForgottenOnReload) {
+  Preferences::SetString("SaveData", "{}");
+  Preferences::SetInt("ExpeditionCompleted", 1);
+  ASSERT_TRUE(Preferences::Flush());
+
+  Preferences::DeleteKey("SaveData");
+  Preferences::DeleteKey("never there");
+  EXPECT_FALSE(Preferences::HasKey("SaveData"));
+  ASSERT_TRUE(Preferences::Flush());
+  Preferences::SetInt("unflushed", 3);
+  Preferences::Reload();
+  EXPECT_FALSE(Preferences::HasKey("SaveData"));
+  EXPECT_FALSE(Preferences::HasKey("unflushed"));
+  EXPECT_EQ(Preferences::GetInt("ExpeditionCompleted"), 1);
+
+  Preferences::DeleteAll();
+  ASSERT_TRUE(Preferences::Flush());
+  Preferences::Reload();
+  EXPECT_FALSE(Preferences::HasKey("ExpeditionCompleted"));
+}
+
+TEST_F(PreferencesTest, AnUnchangedStoreWritesNothing) {
+  EXPECT_EQ(Preferences::GetInt("anything"), 0);
+  EXPECT_TRUE(Preferences::Flush());
+  EXPECT_FALSE(FileExists(FilePath()));
+}
+
+TEST_F(PreferencesTest, AMissingFileGivesAnEmptyStoreWithAWarning) {
+  LogCapture log;
+  EXPECT_FALSE(Preferences::HasKey("last_save_colony"));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, FilePath()));
+}
+
+TEST_F(PreferencesTest, ACorruptFileGivesAnEmptyStoreWithAWarningAndIsReplacedOnFlush) {
+  const std::string contents[] = {
+      "",  "{", "{\"a\": 1", "[1, 2]", "null", "42", "\"text\"", "\xff\xfe\x00garbage",
+      "{\"a\": 1} trailing", std::string(100000, '[')};
+  for (const std::string& content : contents) {
+    std::ofstream(FilePath(), std::ios::binary | std::ios::trunc) << content;
+    Preferences::Reload();
+    LogCapture log;
+    EXPECT_FALSE(Preferences::HasKey("a")) << content.substr(0, 20);
+    EXPECT_EQ(Preferences::GetInt("a", -1), -1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "corrupt")) << content.substr(0, 20);
+  }
+
+  Preferences::SetInt("a", 5);
+  ASSERT_TRUE(Preferences::Flush());
+  Preferences::Reload();
+  LogCapture log;
+  EXPECT_EQ(Preferences::GetInt("a"), 5);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(PreferencesTest, HandEditedValuesOutOfRangeGiveTheFallback) {
+  std::ofstream(FilePath()) << R"({"big": 5000000000, "huge": 1e300, "list": [1], "flag": true, "ok": 3})";
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("big", -1), -1);
+  EXPECT_EQ(Preferences::GetFloat("huge", -1.0f), -1.0f);
+  EXPECT_EQ(Preferences::GetInt("list", -1), -1);
+  EXPECT_EQ(Preferences::GetString("flag", "f"), "f");
+  EXPECT_EQ(Preferences::GetInt("ok"), 3);
+}
+
+TEST_F(PreferencesTest, AFailedFlushReportsFalseAndKeepsTheChanges) {
+  Preferences::SetInt("CurrentOxygen", 12);
+  // A folder where the file should go makes the replacing rename fail.
+  ASSERT_TRUE(CreateDirectories(FilePath() + "/blocker"));
+  LogCapture log;
+  EXPECT_FALSE(Preferences::Flush());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "preferences.json"));
+  EXPECT_EQ(Preferences::GetInt("CurrentOxygen"), 12);
+
+  std::filesystem::remove_all(FilePath());
+  EXPECT_TRUE(Preferences::Flush());
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("CurrentOxygen"), 12);
+}
+
+TEST_F(PreferencesTest, TextThatIsNotUtf8IsStoredWithoutThrowing) {
+  Preferences::SetString("name", std::string("bad \xff\xfe bytes"));
+  EXPECT_TRUE(Preferences::Flush());
+  Preferences::Reload();
+  EXPECT_TRUE(Preferences::HasKey("name"));
+  EXPECT_EQ(Preferences::GetString("name").rfind("bad ", 0), 0u);
+}
+
+TEST_F(PreferencesTest, ReloadFollowsTheDataFolder) {
+  Preferences::SetString("last_save_colony", "first");
+  ASSERT_TRUE(Preferences::Flush());
+
+  TempFolder other;
+  {
+    ScopedEnv moved("QUARROW_DATA_DIR", other.path());
+    Preferences::Reload();
+    EXPECT_FALSE(Preferences::HasKey("last_save_colony"));
+    Preferences::SetString("last_save_colony", "second");
+    ASSERT_TRUE(Preferences::Flush());
+    EXPECT_TRUE(FileExists(other / "preferences.json"));
+  }
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetString("last_save_colony"), "first");
+}
+
+TEST_F(PreferencesTest, ADataFolderRemovedWhileRunningIsMadeAgainOnFlush) {
+  EXPECT_FALSE(Preferences::HasKey("k"));
+  std::filesystem::remove_all(folder_.path());
+  Preferences::SetInt("k", 1);
+  EXPECT_TRUE(Preferences::Flush());
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("k"), 1);
+}
