@@ -108,7 +108,9 @@ TEST_F(TheGameTest, ClockAdvancesInFloatsAndTurnsTheDayAtMidnight) {
       EXPECT_EQ(game->GetGameTimeSpeedPerHour(), c.multiplier * 144.0f) << c.what;
       EXPECT_EQ(game->GetGameTimeSpeed(), c.multiplier * 144.0f / 3600.0f) << c.what;
     }
-    if (c.multiplier < 0.001f) EXPECT_FALSE(game->paused) << c.what;
+    if (c.multiplier < 0.001f) {
+      EXPECT_FALSE(game->paused) << c.what;
+    }
   }
 }
 
