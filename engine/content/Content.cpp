@@ -14,24 +14,10 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-// Assets that point at each other (an upgrade that counts as its base) keep each other alive, so
-// before they are let go at exit their links are undone.
-void ReleaseLinks(const std::shared_ptr<Asset>& asset) {
-  if (!asset || !asset->type_info()) return;
-  for (const FieldInfo& f : asset->type_info()->fields)
-    if (f.reset) f.reset(asset.get());
-}
-
 struct ContentState {
   std::string root;
   std::map<std::string, std::unique_ptr<Json>> templates;  // null entry: known to be broken
   std::map<std::string, std::shared_ptr<Asset>> assets;    // null entry: known to be broken
-  std::vector<std::shared_ptr<Asset>> forgotten;           // cleared from the cache, maybe still in use
-
-  ~ContentState() {
-    for (auto& [path, asset] : assets) ReleaseLinks(asset);
-    for (auto& asset : forgotten) ReleaseLinks(asset);
-  }
 };
 
 ContentState& State() {
@@ -188,11 +174,8 @@ std::vector<std::string> Content::AssetPaths(const std::string& folder) {
 }
 
 void Content::ClearCache() {
-  ContentState& s = State();
-  s.templates.clear();
-  for (auto& [path, asset] : s.assets)
-    if (asset) s.forgotten.push_back(std::move(asset));
-  s.assets.clear();
+  State().templates.clear();
+  State().assets.clear();
 }
 
 std::shared_ptr<Reflected> LoadAssetForField(const std::string& path, LoadContext& ctx, const std::string& pointer) {
