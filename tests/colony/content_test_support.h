@@ -1,13 +1,7 @@
 #pragma once
-// A private content folder for one test: assets written as JSON text, the content root pointed
-// at it, and everything put back (root, caches, registries, installed checks) afterwards.
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
+// Content fixtures for the colony's definitions: a private content folder whose registries and
+// installed checks are emptied again afterwards.
 #include <string>
-
-#include <unistd.h>
 
 #include "colony/content/AttributeData.h"
 #include "colony/content/ColonistData.h"
@@ -20,6 +14,7 @@
 #include "colony/content/NPCData.h"
 #include "colony/content/SpawnData.h"
 #include "engine/content/Content.h"
+#include "support/TempContent.h"
 
 namespace test_support {
 
@@ -50,37 +45,23 @@ inline void LoadAllRegistries(const std::string& folder = "") {
   Quarrow::LevelData::Load(folder);
 }
 
+// The shared private content folder, plus what the colony's content keeps statically.
 class TempContent {
  public:
-  TempContent() : old_root_(engine::Content::Root()) {
-    const char* base = std::getenv("QUARROW_DATA_DIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/content-XXXXXX";
-    root_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    std::filesystem::create_directories(root_ + "/scenes");
-    std::filesystem::create_directories(root_ + "/assets");
-    engine::Content::SetRoot(root_);
-  }
+  TempContent() = default;
   ~TempContent() {
     ClearRegistries();
     Quarrow::CraftChecks::Reset();
-    engine::Content::SetRoot(old_root_);
-    std::error_code ec;
-    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
   }
   TempContent(const TempContent&) = delete;
   TempContent& operator=(const TempContent&) = delete;
 
   // An asset at assets/<path>.json.
-  void Asset(const std::string& path, const std::string& json) {
-    const std::filesystem::path file = root_ + "/assets/" + path + ".json";
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << json;
-  }
-  const std::string& root() const { return root_; }
+  void Asset(const std::string& path, const std::string& json) { folder_.Write("assets/" + path + ".json", json); }
+  const std::string& root() const { return folder_.root(); }
 
  private:
-  std::string old_root_;
-  std::string root_;
+  testing_support::TempContent folder_;
 };
 
 }  // namespace test_support
