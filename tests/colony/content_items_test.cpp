@@ -9,6 +9,8 @@
 #include "colony/content/ItemUseData.h"
 #include "colony/content/LootData.h"
 #include "colony/content/SpawnGroupData.h"
+#include "colony/state/InventoryData.h"
+#include "content_test_support.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Random.h"
 
@@ -152,4 +154,15 @@ TEST(CraftGroupData, AGroupThatContainsItselfYieldsNothing) {
   loop->values.clear();
   ping->values.clear();
   spawn_loop->values.clear();
+}
+
+// Inventories in the world state weigh their stock with the loaded items' cargo sizes.
+TEST(ItemData, InventoryCargoUsesTheItemRegistry) {
+  test_support::TempContent content;
+  content.Asset("items/stone", R"({ "@type": "ItemData", "id": "stone", "cargo_size": 2 })");
+  ItemData::Load();
+  InventoryData inventory;
+  inventory.AddItem("stone", 3);
+  inventory.AddItem("unknown", 4);
+  EXPECT_EQ(inventory.GetTotalCargo(), 10);
 }
