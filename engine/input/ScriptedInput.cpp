@@ -176,26 +176,31 @@ bool ScriptedInput::FromJson(const Json& json, ScriptedInput& out, std::string& 
 }
 
 namespace {
-const bool kHook = RegisterRunHook({"--input", "--input FILE    play the input events of a JSON script (frame by frame)",
-                                    [](World&, const RunOptions& options) -> int {
-                                      const std::string& path = options.extra.at("--input");
-                                      auto text = ReadFile(path);
-                                      if (!text) {
-                                        Log::Error("Input script \"" + path + "\" cannot be read");
-                                        return 2;
-                                      }
-                                      Json json = Json::parse(*text, nullptr, false);
-                                      auto script = std::make_shared<ScriptedInput>();
-                                      std::string error;
-                                      if (json.is_discarded() || !ScriptedInput::FromJson(json, *script, error)) {
-                                        Log::Error("Input script \"" + path + "\": " +
-                                                   (json.is_discarded() ? "not JSON" : error));
-                                        return 2;
-                                      }
-                                      Input::SetScript(script);
-                                      return 0;
-                                    },
-                                    nullptr});
+RunHook InputHook() {
+  RunHook hook;
+  hook.option = "--input";
+  hook.usage = "--input FILE    play the input events of a JSON script (frame by frame)";
+  hook.before_run = [](World&, const RunOptions& options) -> int {
+    const std::string& path = options.extra.at("--input");
+    auto text = ReadFile(path);
+    if (!text) {
+      Log::Error("Input script \"" + path + "\" cannot be read");
+      return 2;
+    }
+    Json json = Json::parse(*text, nullptr, false);
+    auto script = std::make_shared<ScriptedInput>();
+    std::string error;
+    if (json.is_discarded() || !ScriptedInput::FromJson(json, *script, error)) {
+      Log::Error("Input script \"" + path + "\": " +
+                 (json.is_discarded() ? "not JSON" : error));
+      return 2;
+    }
+    Input::SetScript(script);
+    return 0;
+  };
+  return hook;
+}
+const bool kHook = RegisterRunHook(InputHook());
 }  // namespace
 
 }  // namespace engine
