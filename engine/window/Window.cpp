@@ -98,9 +98,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
   }
   if (!w->context_) {
     error = "no GL 3.3 or GLES 3.0 context (" + last + ") with the \"" + w->driver_ + "\" video driver";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    w.release();
-    return nullptr;
+    return nullptr;  // the destructor stops the video again
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
   w->SetVSync(o.vsync);
