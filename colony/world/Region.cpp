@@ -1,0 +1,121 @@
+#include "colony/world/Region.h"
+
+#include <algorithm>
+
+#include "colony/world/Selectable.h"
+#include "colony/world/WorldHooks.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Random.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace Quarrow {
+
+ENGINE_REGISTER_TYPE(Region, "Region");
+
+namespace {
+// The volume is authored visible to be placed; in play it is not drawn.
+void HideRenderers(engine::GameObject& object) {
+  for (auto* r : object.GetComponents<engine::MeshRenderer>()) r->SetEnabled(false);
+  for (auto* r : object.GetComponents<engine::SpriteRenderer>()) r->SetEnabled(false);
+}
+void ReadColliderBounds(engine::GameObject&, glm::vec3&, glm::vec3&) {}
+}  // namespace
+
+std::vector<Region*> Region::region_list;
+
+void Region::OnCreate() {
+  region_list.push_back(this);
+  HideRenderers(gameObject());
+  center = transform().position();
+  extents = glm::vec3(0.0f);
+  ReadColliderBounds(gameObject(), center, extents);
+  nb_in_region = 0;
+}
+
+void Region::OnRemove() { std::erase(region_list, this); }
+
+bool Region::Counts(Character* actor) const {
+  if (!actor) return false;
+  if (!trigger_group) return true;
+  const WorldHooks& hooks = WorldHooks::Get();
+  engine::GameObject* object = hooks.object_of ? hooks.object_of(*actor) : nullptr;
+  const Selectable* select = object ? object->GetComponent<Selectable>() : nullptr;
+  return select && select->HasGroup(trigger_group.get());
+}
+
+void Region::OnEnter(Character* actor) {
+  if (!Counts(actor)) return;
+  nb_in_region += 1;
+  onEnterRegion.Invoke(actor);
+}
+
+void Region::OnExit(Character* actor) {
+  if (!Counts(actor)) return;
+  nb_in_region -= 1;
+  if (nb_in_region == 0) onExitRegion.Invoke(actor);
+}
+
+void Region::OnTriggerEnter(engine::Collider& other) {
+  const WorldHooks& hooks = WorldHooks::Get();
+  engine::GameObject& object = reinterpret_cast<engine::Component&>(other).gameObject();
+  OnEnter(hooks.character_of ? hooks.character_of(object) : nullptr);
+}
+
+void Region::OnTriggerExit(engine::Collider& other) {
+  const WorldHooks& hooks = WorldHooks::Get();
+  engine::GameObject& object = reinterpret_cast<engine::Component&>(other).gameObject();
+  OnExit(hooks.character_of ? hooks.character_of(object) : nullptr);
+}
+
+glm::vec3 Region::PickRandomPosition() const {
+  return {engine::Random::Range(center.x - extents.x, center.x + extents.x),
+          engine::Random::Range(center.y - extents.y, center.y + extents.y),
+          engine::Random::Range(center.z - extents.z, center.z + extents.z)};
+}
+
+namespace {
+bool Within(float v, float c, float e) { return v > c - e && v < c + e; }
+}  // namespace
+
+bool Region::IsInside(const glm::vec3& p) const {
+  return Within(p.x, center.x, extents.x) && Within(p.y, center.y, extents.y) && Within(p.z, center.z, extents.z);
+}
+
+bool Region::IsInsideXY(const glm::vec3& p) const {
+  return Within(p.x, center.x, extents.x) && Within(p.y, center.y, extents.y);
+}
+
+bool Region::IsInsideXZ(const glm::vec3& p) const {
+  return Within(p.x, center.x, extents.x) && Within(p.z, center.z, extents.z);
+}
+
+std::vector<Region*> Region::GetAll(const std::string& id) {
+  std::vector<Region*> out;
+  if (id.empty()) return out;
+  for (Region* r : region_list)
+    if (r->region_id == id) out.push_back(r);
+  return out;
+}
+
+Region* Region::Get(const std::string& id) {
+  std::vector<Region*> all = GetAll(id);
+  if (all.empty()) return nullptr;
+  if (all.size() == 1) return all.front();
+  return all[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(all.size())))];
+}
+
+Region* Region::GetNearest(const glm::vec3& pos, float range) {
+  Region* best = nullptr;
+  float best_dist = range;
+  for (Region* r : region_list) {
+    const float d = glm::distance(r->transform().position(), pos);
+    if (d < best_dist) {
+      best = r;
+      best_dist = d;
+    }
+  }
+  return best;
+}
+
+}  // namespace Quarrow

@@ -1,0 +1,80 @@
+#include "colony/world/Spawnable.h"
+
+#include <optional>
+
+#include "colony/content/SpawnGroupData.h"
+#include "colony/core/SceneNav.h"
+#include "colony/core/TheGameHooks.h"
+#include "colony/core/UniqueID.h"
+#include "colony/state/SaveData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace Quarrow {
+
+ENGINE_REGISTER_TYPE(Spawnable, "Spawnable");
+
+namespace {
+
+const bool spawn_installed = [] {
+  TheGameHooks::Get().spawn_object = [](const std::string& uid, const std::shared_ptr<SaveSpawnedData>& record) {
+    return Spawnable::Spawn(uid, record);
+  };
+  return true;
+}();
+
+engine::GameObject* Make(const std::shared_ptr<SpawnData>& requested, const glm::vec3& pos,
+                         const std::optional<glm::quat>& rot) {
+  engine::World* world = engine::World::CurrentOrNull();
+  // A group stands for one of its members: the record must name something with a template.
+  std::shared_ptr<SpawnData> data = SpawnGroupData::ResolveRandom(requested);
+  if (!world || !data) return nullptr;
+  if (data->template_.empty()) {
+    engine::Log::Warning("Spawn " + data->id + " has no template to create");
+    return nullptr;
+  }
+  engine::GameObject* object = rot ? world->Instantiate(data->template_, pos, *rot) : world->Instantiate(data->template_);
+  if (!object) return nullptr;
+  if (!rot) object->transform().SetPosition(pos);
+  if (Spawnable* spawnable = object->GetComponent<Spawnable>()) spawnable->data = data;
+  UniqueID* id = object->GetComponent<UniqueID>();
+  if (!id) id = object->AddComponent<UniqueID>();
+  id->uid = UniqueID::GenerateUniqueID(11, 17);
+  if (SaveData* save = SaveData::Get()) {
+    std::shared_ptr<SaveSpawnedData> record = save->GetSpawnedObject(id->uid);
+    record->id = data->id;
+    record->scene = SceneNav::GetCurrentScene();
+    record->pos = Vector3Data(pos);
+    record->rot = QuaternionData(object->transform().rotation());
+    record->spawned = true;
+  }
+  return object;
+}
+
+}  // namespace
+
+engine::GameObject* Spawnable::Create(const std::shared_ptr<SpawnData>& data, const glm::vec3& pos) {
+  return Make(data, pos, std::nullopt);
+}
+
+engine::GameObject* Spawnable::Create(const std::shared_ptr<SpawnData>& data, const glm::vec3& pos,
+                                      const glm::quat& rot) {
+  return Make(data, pos, rot);
+}
+
+engine::GameObject* Spawnable::Spawn(const std::string& uid, const std::shared_ptr<SaveSpawnedData>& record) {
+  engine::World* world = engine::World::CurrentOrNull();
+  if (!world || !record) return nullptr;
+  std::shared_ptr<SpawnData> data = SpawnData::Get(record->id);
+  if (!data || record->scene != SceneNav::GetCurrentScene() || data->template_.empty()) return nullptr;
+  engine::GameObject* object = world->Instantiate(data->template_, record->pos.ToVector(), record->rot.ToRotation());
+  if (!object) return nullptr;
+  UniqueID* id = object->GetComponent<UniqueID>();
+  if (!id) id = object->AddComponent<UniqueID>();
+  id->SetUID(uid);
+  if (Spawnable* spawnable = object->GetComponent<Spawnable>()) spawnable->data = data;
+  return object;
+}
+
+}  // namespace Quarrow
