@@ -31,6 +31,7 @@ class TheGameTest : public Testing::SaveFolderTest {
  protected:
   void SetUp() override {
     SaveFolderTest::SetUp();
+    installed_ = TheGameHooks::Get();  // what the game's own parts installed, back after the test
     ResetHooks();
     WriteGameData(144, "[]");
     for (const char* scene : {"ColonyTest", "NewBunker"})
@@ -39,6 +40,7 @@ class TheGameTest : public Testing::SaveFolderTest {
   }
   void TearDown() override {
     ResetHooks();
+    TheGameHooks::Get() = installed_;
     SaveFolderTest::TearDown();
   }
   static void ResetHooks() {
@@ -58,6 +60,7 @@ class TheGameTest : public Testing::SaveFolderTest {
   }
 
   testing_support::TempContent content;
+  TheGameHooks installed_;
 };
 
 TEST_F(TheGameTest, ClockAdvancesInFloatsAndTurnsTheDayAtMidnight) {
