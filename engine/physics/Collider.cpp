@@ -19,6 +19,11 @@ void Collider::OnDisable() {
   if (auto* physics = gameObject().world().GetSystem<PhysicsSystem>()) physics->RemoveCollider(*this);
 }
 
+void Collider::ShapeDataChanged() {
+  if (!slot_) return;
+  if (auto* physics = gameObject().world().GetSystem<PhysicsSystem>()) physics->ColliderChanged(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
 
 Aabb Collider::bounds() const {

@@ -57,6 +57,8 @@ class Collider : public Component {
  protected:
   // The shape's box in the object's local space (before scale); bounds() transforms its corners.
   virtual Aabb LocalBounds() const = 0;
+  // Tells the physics world to rebuild the shape (for data the shape description only versions).
+  void ShapeDataChanged();
   // Appends the local box's corners through the object's transform (boxes, meshes, heightfields).
   static void AppendBoxTriangles(const glm::mat4& to_world, const glm::vec3& local_min, const glm::vec3& local_max,
                                  std::vector<glm::vec3>& vertices, std::vector<int>& indices);

@@ -15,6 +15,7 @@ void HeightfieldCollider::SetHeights(int new_resolution_x, int new_resolution_z,
   resolution_z = new_resolution_z;
   heights = std::move(new_heights);
   ++version_;
+  ShapeDataChanged();
 }
 
 int HeightfieldCollider::samplesX() const { return std::max(resolution_x, 2); }

@@ -11,6 +11,7 @@ void MeshCollider::SetMesh(std::vector<glm::vec3> new_vertices, std::vector<int>
   vertices = std::move(new_vertices);
   triangles = std::move(new_triangles);
   ++version_;
+  ShapeDataChanged();
 }
 
 std::vector<int> MeshCollider::ValidTriangles() const {

@@ -85,6 +85,7 @@ struct BodySlot {
   bool gravity = true;
   bool freeze_rotation = false;
   glm::vec3 world_gravity{0.0f};
+  glm::vec3 velocity_before{0.0f};  // at the start of the last step, for collision reports
 
   bool has_move_position = false;
   bool has_move_rotation = false;

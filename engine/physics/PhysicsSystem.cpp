@@ -472,7 +472,7 @@ struct PhysicsSystem::Impl {
       return;
     }
     if (s.body || s.pose.Matches(o)) return;  // a body's part moves with the body
-    if (o.transform().lossyScale() != s.scale) {
+    if (o.transform().lossyScale() != s.scale || FamilyOf(c) != s.family) {
       Rebuild(s);
       return;
     }
@@ -678,8 +678,9 @@ struct PhysicsSystem::Impl {
     return c;
   }
 
+  // As it was before the step's contacts slowed it.
   static glm::vec3 VelocityOf(const btCollisionObject* object) {
-    if (const btRigidBody* body = btRigidBody::upcast(object)) return ToGlm(body->getLinearVelocity());
+    if (object->getUserIndex() == kSlotBody) return static_cast<const BodySlot*>(object->getUserPointer())->velocity_before;
     return glm::vec3(0);
   }
 
@@ -757,6 +758,7 @@ struct PhysicsSystem::Impl {
     for (auto& b : bodies) {
       if (!b->in_world) continue;
       btRigidBody& body = *b->body;
+      b->velocity_before = ToGlm(body.getLinearVelocity());
       if (!b->kinematic) {
         if (!body.isActive()) continue;
         const float drag = std::max(std::isfinite(b->rigidbody->drag) ? b->rigidbody->drag : 0.0f, 0.0f);
@@ -789,7 +791,7 @@ struct PhysicsSystem::Impl {
   // ------------------------------------------------ queries
 
   // How far a ray can usefully go from `origin`: to the far corner of everything in the world.
-  float Reach(const glm::vec3& origin) {
+  float Reach(const glm::vec3& origin, float margin) {
     btVector3 lo, hi;
     broadphase.getBroadphaseAabb(lo, hi);
     float far = 0;
@@ -797,15 +799,15 @@ struct PhysicsSystem::Impl {
       const glm::vec3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
       far = std::max(far, glm::length(corner - origin));
     }
-    return far + 1.0f;
+    return far + margin + 1.0f;
   }
 
-  bool Ray(const glm::vec3& origin, const glm::vec3& direction, float max_distance, glm::vec3& from, glm::vec3& to,
-           float& length) {
+  bool Ray(const glm::vec3& origin, const glm::vec3& direction, float max_distance, float margin, glm::vec3& from,
+           glm::vec3& to, float& length) {
     const float dlen = glm::length(direction);
     if (!(dlen > 1e-7f) || !(max_distance > 0) || !std::isfinite(dlen) || !std::isfinite(origin.x + origin.y + origin.z))
       return false;
-    length = std::min(max_distance, Reach(origin));
+    length = std::min(max_distance, Reach(origin, margin));
     from = origin;
     to = origin + direction / dlen * length;
     return true;
@@ -827,10 +829,10 @@ struct PhysicsSystem::Impl {
   std::vector<RaycastHit> CastRay(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
                                   LayerMask mask, QueryTriggers triggers, bool all) {
     std::vector<RaycastHit> out;
+    Sync(false);
     glm::vec3 from, to;
     float length;
-    if (!Ray(origin, direction, max_distance, from, to, length)) return out;
-    Sync(false);
+    if (!Ray(origin, direction, max_distance, 0, from, to, length)) return out;
     const QueryFilter filter{mask, triggers == QueryTriggers::Collide};
     RayCollector collector(filter, all);
     dynamics.rayTest(ToBt(from), ToBt(to), collector);
@@ -902,6 +904,16 @@ void PhysicsSystem::RemoveCollider(Collider& collider) {
   std::erase_if(impl_->contact_pairs, [id](const PairKey& k) { return k.first == id || k.second == id; });
   impl_->Take(*s);  // frees the record
   for (const auto& pair : exits) Impl::ReportTrigger(pair, false);
+}
+
+void PhysicsSystem::ColliderChanged(Collider& collider) {
+  if (collider.slot_) impl_->MarkDirty(*collider.slot_);
+}
+
+void PhysicsSystem::SettleBody(Rigidbody& rigidbody) {
+  BodySlot* b = rigidbody.slot_;
+  if (!b || impl_->syncing) return;
+  impl_->RefreshBody(*b);
 }
 
 void PhysicsSystem::AddBody(Rigidbody& rigidbody) {
@@ -991,11 +1003,11 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const glm::vec3& origin, const
 
 bool PhysicsSystem::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float max_distance,
                                LayerMask mask, QueryTriggers triggers, RaycastHit* hit) {
+  impl_->Sync(false);
   glm::vec3 from, to;
   float length;
-  if (!impl_->Ray(origin, direction, max_distance, from, to, length)) return false;
   radius = std::max(std::isfinite(radius) ? radius : 0.0f, 1e-4f);
-  impl_->Sync(false);
+  if (!impl_->Ray(origin, direction, max_distance, radius, from, to, length)) return false;
   const QueryFilter filter{mask, triggers == QueryTriggers::Collide};
   // What the sphere overlaps where it starts is not in its way.
   const std::set<ColliderSlot*> start = impl_->Overlap(origin, radius, filter);

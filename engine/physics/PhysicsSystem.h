@@ -35,8 +35,12 @@ class PhysicsSystem : public WorldSystem {
   // Called by the components' enable and disable steps.
   void AddCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
+  // The collider's data changed in a way its shape description cannot show (mesh, heights).
+  void ColliderChanged(Collider& collider);
   void AddBody(Rigidbody& body);
   void RemoveBody(Rigidbody& body);
+  // Applies the body's current settings (mass, kind, pose) before an operation that needs them.
+  void SettleBody(Rigidbody& body);
   void AddJoint(FixedJoint& joint);
   void RemoveJoint(FixedJoint& joint);
 

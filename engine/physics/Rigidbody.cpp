@@ -14,6 +14,13 @@ namespace {
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
+// Settings written just before an operation (mass, kinematic) count for it.
+bool Rigidbody::Settle() {
+  if (!slot_) return false;
+  if (auto* physics = gameObject().world().GetSystem<PhysicsSystem>()) physics->SettleBody(*this);
+  return slot_ != nullptr;
+}
+
 void Rigidbody::OnEnable() {
   if (auto* physics = gameObject().world().GetSystem<PhysicsSystem>()) physics->AddBody(*this);
 }
@@ -25,7 +32,7 @@ void Rigidbody::OnDisable() {
 glm::vec3 Rigidbody::velocity() const { return slot_ ? ToGlm(slot_->body->getLinearVelocity()) : glm::vec3(0); }
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
-  if (!slot_ || slot_->kinematic || !Finite(v)) return;
+  if (!Settle() || slot_->kinematic || !Finite(v)) return;
   slot_->body->setLinearVelocity(ToBt(v));
   slot_->body->activate(true);
 }
@@ -35,13 +42,13 @@ glm::vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& v) {
-  if (!slot_ || slot_->kinematic || !Finite(v)) return;
+  if (!Settle() || slot_->kinematic || !Finite(v)) return;
   slot_->body->setAngularVelocity(ToBt(v));
   slot_->body->activate(true);
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-  if (!slot_ || slot_->kinematic || is_kinematic || !Finite(force)) return;
+  if (!Settle() || slot_->kinematic || is_kinematic || !Finite(force)) return;
   btRigidBody& body = *slot_->body;
   switch (mode) {
     case ForceMode::Force: body.applyCentralForce(ToBt(force)); break;
@@ -53,7 +60,7 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-  if (!slot_ || slot_->kinematic || is_kinematic || !Finite(torque)) return;
+  if (!Settle() || slot_->kinematic || is_kinematic || !Finite(torque)) return;
   btRigidBody& body = *slot_->body;
   const btMatrix3x3 inertia = body.getInvInertiaTensorWorld().inverse();
   switch (mode) {
@@ -68,7 +75,7 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
 }
 
 void Rigidbody::MovePosition(const glm::vec3& position) {
-  if (!slot_ || !Finite(position)) return;
+  if (!Settle() || !Finite(position)) return;
   if (slot_->kinematic) {
     slot_->move_position = position;
     slot_->has_move_position = true;
@@ -78,7 +85,7 @@ void Rigidbody::MovePosition(const glm::vec3& position) {
 }
 
 void Rigidbody::MoveRotation(const glm::quat& rotation) {
-  if (!slot_) return;
+  if (!Settle()) return;
   if (slot_->kinematic) {
     slot_->move_rotation = rotation;
     slot_->has_move_rotation = true;

@@ -67,6 +67,7 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsSystem;
+  bool Settle();
   BodySlot* slot_ = nullptr;  // the physics system's record while in the world
 };
 
