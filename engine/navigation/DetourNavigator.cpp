@@ -184,7 +184,10 @@ std::unique_ptr<DetourNavigator> DetourNavigator::Build(const NavMeshInput& in, 
     bmax = glm::max(bmax, glm::max(pa, glm::max(pb, pc)));
   }
   if (!any_ground) return fail("no walkable ground");
-  bmin.y -= s.agent_height;
+  // Recast puts a surface on top of the cell it falls in. Cells are laid half a cell off whole
+  // multiples of their height and the mesh is lowered by half a cell, so flat ground at such a
+  // height (0 above all) comes out exactly where it is and any other within half a cell.
+  bmin.y = std::floor((bmin.y - s.agent_height) / ch) * ch - 0.5f * ch;
   bmax.y += s.agent_height;
 
   int grid_w = 0, grid_h = 0;
@@ -322,6 +325,9 @@ std::unique_ptr<DetourNavigator> DetourNavigator::Build(const NavMeshInput& in, 
       p.tileLayer = 0;
       rcVcopy(p.bmin, polys->bmin);
       rcVcopy(p.bmax, polys->bmax);
+      p.bmin[1] -= 0.5f * ch;
+      p.bmax[1] -= 0.5f * ch;
+      for (int i = 0; i < detail->nverts; ++i) detail->verts[3 * i + 1] -= 0.5f * ch;
       p.cs = cs;
       p.ch = ch;
       p.buildBvTree = true;

@@ -41,12 +41,16 @@ NavMeshInput NavigationSystem::CollectInput() const {
     c->AppendWorldTriangles(in.vertices, in.triangles);
     const bool ground = ground_layers & MaskOf(c->gameObject().layer());
     in.ground.resize(in.triangles.size() / 3, ground);
-    if (ground || in.vertices.size() == first_vertex) continue;
+    if (in.vertices.size() == first_vertex) continue;
+    const ColliderShape::Kind kind = c->shape().kind;
+    const bool solid = kind != ColliderShape::Kind::Mesh && kind != ColliderShape::Kind::Heightfield;
+    if (ground && !solid) continue;
     NavVolume v;
     v.points.assign(in.vertices.begin() + long(first_vertex), in.vertices.end());
     const Aabb box = c->bounds();
     v.min_y = box.min().y;
-    v.max_y = box.max().y;
+    // A solid piece of ground is walkable on top; only the floor of its hollow inside is cut.
+    v.max_y = ground ? box.min().y : box.max().y;
     in.obstacles.push_back(std::move(v));
   }
   for (const NavAreaVolume& a : volumes) {
