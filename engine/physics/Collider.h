@@ -5,11 +5,13 @@
 //
 // Colliders on the same object as an enabled Rigidbody form that body's shape (triggers excepted:
 // a trigger always follows its object on its own). Every other collider follows its object's
-// transform: non-static objects are re-read before each query and each physics step, static ones
-// (GameObject::isStatic) once a frame, so a static object moved in code is seen the next frame.
+// transform and its own fields: non-static objects are re-read before each query and each physics
+// step (about 25 ns per collider and query), static ones (GameObject::isStatic) once a frame, so a
+// static object moved or reshaped in code is seen from the next frame on. Mark scenery static.
 //
 // Trigger and collision hooks (Component::OnTriggerEnter/Exit, OnCollisionEnter) go to every
-// component of the collider's object, and of its rigid body's object when that is another one.
+// component of the collider's object (disabled ones too), and of its rigid body's object when that
+// is another one.
 // A pair is reported when at least one side is a trigger and not both objects are static, and never
 // between colliders of the same body, or of the same object tree when neither has a body.
 #include <vector>

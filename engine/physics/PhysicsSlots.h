@@ -33,7 +33,11 @@ class PoseStamp {
     glm::quat rotation;
     glm::vec3 scale;
   };
-  std::vector<Link> links_;
+  // Most objects sit at most one level down: those links are kept here, saving a trip to the heap.
+  static constexpr size_t kNear = 2;
+  Link near_[kNear];
+  std::vector<Link> far_;
+  size_t count_ = 0;
 };
 
 // Tells the Bullet objects apart through their user index.

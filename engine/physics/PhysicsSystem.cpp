@@ -205,14 +205,21 @@ void ForEachListener(const Collider& collider, F&& call) {
 // ---------------------------------------------------------------- pose stamps
 
 void PoseStamp::Capture(const GameObject& object) {
-  links_.clear();
-  for (const GameObject* o = &object; o; o = o->parent())
-    links_.push_back({o, o->transform().localPosition, o->transform().localRotation, o->transform().localScale});
+  count_ = 0;
+  far_.clear();
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    const Transform& t = o->transform();
+    const Link link{o, t.localPosition, t.localRotation, t.localScale};
+    if (count_ < kNear) near_[count_] = link;
+    else far_.push_back(link);
+    ++count_;
+  }
 }
 
 bool PoseStamp::Matches(const GameObject& object) const {
   const GameObject* o = &object;
-  for (const Link& l : links_) {
+  for (size_t i = 0; i < count_; ++i) {
+    const Link& l = i < kNear ? near_[i] : far_[i - kNear];
     if (o != l.object) return false;
     const Transform& t = o->transform();
     if (t.localPosition != l.position || t.localRotation != l.rotation || t.localScale != l.scale) return false;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "physics_test_support.h"
 
@@ -180,4 +181,36 @@ TEST(PhysicsEvents, HandlersMaySwitchCollidersOffWhileReportsRun) {
   second->GetComponent<engine::Collider>()->SetEnabled(true);
   s.w.Frames(2);
   EXPECT_EQ(s.walker_log->seen, (Seen{"enter Region", "exit Region"}));
+}
+
+TEST(PhysicsEvents, ABodyMadeOfSeveralCollidersReportsThePartThatTouched) {
+  PhysicsWorld w;
+  GameObject* zone = w.Box("Zone", glm::vec3(4, 0, 0), glm::vec3(2, 2, 2), 0, true, /*trigger=*/true);
+  std::vector<engine::Collider*> entered;
+  struct Catch : engine::Component {
+    std::vector<engine::Collider*>* out = nullptr;
+    void OnTriggerEnter(engine::Collider& other) override { out->push_back(&other); }
+  };
+  zone->AddComponent<Catch>()->out = &entered;
+  GameObject* cart = w.world().CreateObject("Cart");
+  auto* left = cart->AddComponent<engine::BoxCollider>();
+  left->center = glm::vec3(-4, 0, 0);
+  auto* right = cart->AddComponent<engine::BoxCollider>();
+  right->center = glm::vec3(4, 0, 0);
+  auto* body = cart->AddComponent<engine::Rigidbody>();
+  body->is_kinematic = true;
+  w.Frames(2);
+  ASSERT_EQ(entered.size(), 1u);
+  EXPECT_EQ(entered[0], right);
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast(glm::vec3(-4, 5, 0), glm::vec3(0, -1, 0), 10, engine::kAllLayers,
+                                       engine::QueryTriggers::Ignore, hit));
+  EXPECT_EQ(hit.collider.get(), left);
+  EXPECT_EQ(hit.rigidbody.get(), body);
+  // Moving the body carries both parts.
+  cart->transform().SetPosition(glm::vec3(8, 0, 0));
+  ASSERT_TRUE(engine::Physics::Raycast(glm::vec3(4, 5, 0), glm::vec3(0, -1, 0), 10, engine::kAllLayers,
+                                       engine::QueryTriggers::Ignore, hit));
+  EXPECT_EQ(hit.collider.get(), left);
+  EXPECT_EQ(engine::Physics::OverlapSphere(glm::vec3(12, 0, 0), 0.2f), std::vector<engine::Collider*>{right});
 }
