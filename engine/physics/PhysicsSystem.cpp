@@ -263,12 +263,12 @@ struct PhysicsSystem::Impl {
   }
 
   World& world;
+  PairFilter filter;  // before the Bullet world, which keeps a pointer to it
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
-  PairFilter filter;
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
   // Colliders by how often their objects are looked at: static ones once a frame.

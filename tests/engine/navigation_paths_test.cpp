@@ -66,8 +66,11 @@ TEST(NavigationPaths, APathGoesAroundAnObstacleThatIsCutOutOfTheMesh) {
   for (size_t i = 1; i < path.corners.size(); ++i)
     EXPECT_FALSE(Crosses(path.corners[i - 1], path.corners[i], wall)) << "segment " << i;
   // Corners keep the agent's radius from the wall's ends.
-  for (const glm::vec3& c : path.corners)
-    if (std::abs(c.z) < 0.5f) EXPECT_GE(std::abs(c.x), 10 + 0.5f - 0.1f);
+  for (const glm::vec3& c : path.corners) {
+    if (std::abs(c.z) < 0.5f) {
+      EXPECT_GE(std::abs(c.x), 10 + 0.5f - 0.1f);
+    }
+  }
   // Nothing walkable is left inside the wall or on its top.
   NavHit hit;
   EXPECT_TRUE(Navigation::SamplePosition(glm::vec3(0, 0, 0), 3, kAllNavAreas, hit));

@@ -160,7 +160,7 @@ TEST(PhysicsQueries, OverlapSphereListsInCreationOrderAndSkipsWhatIsOutOfTheWorl
   w.Sphere("Outside", glm::vec3(0, 0, 5), 1);
   GameObject* off = w.Sphere("Switched off", glm::vec3(0, 1, 0), 1);
   GameObject* inactive = w.Sphere("Inactive", glm::vec3(0, -1, 0), 1);
-  GameObject* other_layer = w.Sphere("Other layer", glm::vec3(1, 1, 0), 1, 5);
+  w.Sphere("Other layer", glm::vec3(1, 1, 0), 1, 5);
   off->GetComponent<engine::Collider>()->SetEnabled(false);
   inactive->SetActive(false);
 
