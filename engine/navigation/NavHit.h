@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// Sets of area numbers 0..15 (1 << area), as the design's masks use them; -1 (all bits) is every area.
+// Sets of area numbers 0..15 (1 << area); all bits set (-1 as a signed mask) is every area.
 using NavAreaMask = uint32_t;
 constexpr NavAreaMask kAllNavAreas = 0xFFFFFFFFu;
 // Area 1 is never walkable: an area volume marked with it cuts the mesh like an obstacle.
