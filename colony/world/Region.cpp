@@ -5,6 +5,7 @@
 #include "colony/world/Selectable.h"
 #include "colony/world/WorldHooks.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/Random.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -19,7 +20,14 @@ void HideRenderers(engine::GameObject& object) {
   for (auto* r : object.GetComponents<engine::MeshRenderer>()) r->SetEnabled(false);
   for (auto* r : object.GetComponents<engine::SpriteRenderer>()) r->SetEnabled(false);
 }
-void ReadColliderBounds(engine::GameObject&, glm::vec3&, glm::vec3&) {}
+// The box of the object's collider; the region keeps its position and no size without one.
+void ReadColliderBounds(engine::GameObject& object, glm::vec3& center, glm::vec3& extents) {
+  if (const engine::Collider* collider = object.GetComponent<engine::Collider>()) {
+    const engine::Aabb box = collider->bounds();
+    center = box.center;
+    extents = box.extents;
+  }
+}
 }  // namespace
 
 std::vector<Region*> Region::region_list;
@@ -58,13 +66,13 @@ void Region::OnExit(Character* actor) {
 
 void Region::OnTriggerEnter(engine::Collider& other) {
   const WorldHooks& hooks = WorldHooks::Get();
-  engine::GameObject& object = reinterpret_cast<engine::Component&>(other).gameObject();
+  engine::GameObject& object = other.gameObject();
   OnEnter(hooks.character_of ? hooks.character_of(object) : nullptr);
 }
 
 void Region::OnTriggerExit(engine::Collider& other) {
   const WorldHooks& hooks = WorldHooks::Get();
-  engine::GameObject& object = reinterpret_cast<engine::Component&>(other).gameObject();
+  engine::GameObject& object = other.gameObject();
   OnExit(hooks.character_of ? hooks.character_of(object) : nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include "content_test_support.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "save_test_support.h"
 #include "support/TempContent.h"
 
@@ -143,6 +144,23 @@ class WorldTest : public SaveFolderTest {
   static engine::GameObject* Start(engine::GameObject* o) {
     o->SetActive(true);
     return o;
+  }
+
+  // A box collider; static scenery unless said otherwise.
+  engine::GameObject* Box(const std::string& name, const glm::vec3& pos, const glm::vec3& size,
+                          int layer = engine::kDefaultLayer, bool trigger = false, bool is_static = true) {
+    engine::GameObject* o = world->CreateObject(name);
+    o->SetLayer(layer);
+    o->SetStatic(is_static);
+    o->transform().SetPosition(pos);
+    auto* c = o->AddComponent<engine::BoxCollider>();
+    c->size = size;
+    c->is_trigger = trigger;
+    return o;
+  }
+  // Flat ground on the floor layer, its top at y = 0.
+  engine::GameObject* Floor(float half_width = 50) {
+    return Box("Floor", {0, -0.5f, 0}, {2 * half_width, 1, 2 * half_width}, engine::kFloorLayer);
   }
 
   testing_support::TempContent content;
