@@ -1,0 +1,14 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+
+Rect Graphic::rect() const {
+  RectTransform* rt = rectTransform();
+  return rt ? rt->rect() : Rect{};
+}
+
+}  // namespace engine::ui
