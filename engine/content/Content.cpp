@@ -15,6 +15,15 @@ namespace fs = std::filesystem;
 
 namespace {
 struct ContentState {
+  ~ContentState() { ForgetAssets(); }
+  // Assets may point at each other in a cycle; emptying their fields lets them go.
+  void ForgetAssets() {
+    for (auto& [path, asset] : assets)
+      if (asset && asset->type_info())
+        for (const auto& f : asset->type_info()->fields)
+          if (f.reset) f.reset(asset.get());
+    assets.clear();
+  }
   std::string root;
   std::map<std::string, std::unique_ptr<Json>> templates;  // null entry: known to be broken
   std::map<std::string, std::shared_ptr<Asset>> assets;    // null entry: known to be broken
@@ -175,7 +184,7 @@ std::vector<std::string> Content::AssetPaths(const std::string& folder) {
 
 void Content::ClearCache() {
   State().templates.clear();
-  State().assets.clear();
+  State().ForgetAssets();
 }
 
 std::shared_ptr<Reflected> LoadAssetForField(const std::string& path, LoadContext& ctx, const std::string& pointer) {

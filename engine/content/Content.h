@@ -49,7 +49,8 @@ class Content {
   }
   static std::vector<std::string> AssetPaths(const std::string& folder);
 
-  // Forgets every cached template and asset (tests that rewrite content).
+  // Forgets every cached template and asset (tests that rewrite content). Fields of the forgotten
+  // assets are emptied, so anything still holding one sees a blank definition.
   static void ClearCache();
 };
 

@@ -73,6 +73,8 @@ struct FieldInfo {
   std::string name;
   std::function<void(void* object, const Json& value, LoadContext& ctx, const std::string& pointer)> read;
   std::function<Json(const void* object)> write;
+  // Puts the field back to its type's default (breaks reference cycles between assets).
+  std::function<void(void* object)> reset;
 };
 
 struct MethodInfo {
@@ -163,6 +165,9 @@ class TypeBuilder {
       FieldCodec<M>::Read(static_cast<T*>(object)->*m, value, ctx, pointer);
     };
     f.write = [m](const void* object) { return FieldCodec<M>::Write(static_cast<const T*>(object)->*m); };
+    f.reset = [m](void* object) {
+      if constexpr (std::is_default_constructible_v<M> && std::is_move_assignable_v<M>) static_cast<T*>(object)->*m = M{};
+    };
     // A derived type may re-describe a base field; the later description wins.
     std::erase_if(fields_, [&](const FieldInfo& e) { return e.name == f.name; });
     fields_.push_back(std::move(f));

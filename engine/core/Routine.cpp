@@ -49,14 +49,15 @@ detail::WaitAwaiter WaitForFrames(int frames) {
 }
 
 detail::WaitAwaiter WaitForSeconds(float seconds) {
-  double until = Time::timeAsDouble() + seconds;
+  // Frame times are floats: a wait of 0.1 s after ten frames of 0.01 s must not miss by rounding.
+  double until = Time::timeAsDouble() + seconds - 1e-6;
   return {[until] { return Time::timeAsDouble() >= until; }};
 }
 
 detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
   World* w = World::CurrentOrNull();
   double start = w ? w->time().unscaled_time : 0;
-  double until = start + seconds;
+  double until = start + seconds - 1e-6;
   return {[until] {
     World* world = World::CurrentOrNull();
     return !world || world->time().unscaled_time >= until;
