@@ -20,6 +20,8 @@ glm::vec2 ScreenOf(const Canvas& c) {
 }
 }  // namespace
 
+void Canvas::OnCreate() { EnsureRectTransform(gameObject()); }
+
 void Canvas::OnEnable() {
   if (UISystem* ui = UISystem::Of(gameObject().world())) ui->RegisterCanvas(*this);
 }

@@ -35,6 +35,7 @@ class Canvas : public Component {
   float scale_factor = 1;
   float plane_distance = 100;
 
+  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -4,6 +4,8 @@
 
 namespace engine::ui {
 
+void Graphic::OnCreate() { EnsureRectTransform(gameObject()); }
+
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 
 Rect Graphic::rect() const {

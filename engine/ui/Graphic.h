@@ -20,6 +20,7 @@ class Graphic : public Component {
   // Set by a widget's colour transition (hover, press, disabled); multiplies `color`.
   Color tint = Color::White();
 
+  void OnCreate() override;
   RectTransform* rectTransform() const;
   Rect rect() const;
   Color DrawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }

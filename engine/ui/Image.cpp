@@ -65,7 +65,7 @@ void AddRadialFill(UIMesh& mesh, UITexture* texture, const Rect& rect, const glm
     UIQuad q;
     q.texture = texture;
     const glm::vec2 a = place(boundary[i].second), b = place(boundary[i + 1].second);
-    // Counter-clockwise corners whatever the sweep, as every other quad.
+    // The same turning order as every other quad (bottom-left, top-left, top-right: clockwise).
     if (clockwise) q.pos[0] = centre, q.pos[1] = a, q.pos[2] = b, q.pos[3] = b;
     else q.pos[0] = centre, q.pos[1] = b, q.pos[2] = a, q.pos[3] = a;
     for (int k = 0; k < 4; ++k) {

@@ -24,6 +24,8 @@ glm::vec2 AlignmentFraction(TextAnchor a) {
 }
 }  // namespace
 
+void LayoutGroup::OnCreate() { EnsureRectTransform(gameObject()); }
+
 std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
   std::vector<RectTransform*> out;
   for (GameObject* child : gameObject().children()) {

@@ -30,6 +30,7 @@ class LayoutGroup : public Component {
   // Where the block of children sits when it is smaller than the group.
   TextAnchor child_alignment = TextAnchor::UpperLeft;
 
+  void OnCreate() override;
   // Positions (and sizes) the children now; the canvas pass calls it.
   virtual void ArrangeChildren() = 0;
   // The children it places, in sibling order.

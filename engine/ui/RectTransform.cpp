@@ -20,6 +20,11 @@ Canvas* RootCanvasOn(const GameObject& object) {
 }
 }  // namespace
 
+RectTransform& EnsureRectTransform(GameObject& object) {
+  if (RectTransform* rt = object.GetComponent<RectTransform>()) return *rt;
+  return *object.AddComponent<RectTransform>();
+}
+
 RectTransform* RectTransform::parentRect() const {
   GameObject* parent = gameObject().parent();
   if (!parent || RootCanvasOn(gameObject())) return nullptr;

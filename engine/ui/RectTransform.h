@@ -76,4 +76,8 @@ class RectTransform : public Component {
   void ApplyChain();
 };
 
+// The object's rect transform, added when it has none (graphics, canvases and layout groups add
+// theirs when created, so content may leave it out for a default one).
+RectTransform& EnsureRectTransform(GameObject& object);
+
 }  // namespace engine::ui
