@@ -50,7 +50,8 @@ std::shared_ptr<Font> Font::Default() {
 std::shared_ptr<Font> Font::ByName(const std::string& name) {
   static std::map<std::string, std::shared_ptr<Font>> cache;
   if (name.empty() || name == "Default") return Default();
-  auto it = cache.find(name);
+  const std::string key = Content::Root() + "|" + name;  // a new content root reads anew
+  auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   std::shared_ptr<Font> font;
   if (FileExists(Content::Root() + "/assets/fonts/" + name + ".json")) font = Content::Load<Font>("fonts/" + name);
@@ -63,7 +64,7 @@ std::shared_ptr<Font> Font::ByName(const std::string& name) {
     Log::Warning("Unknown font \"" + name + "\"; using the default font");
     font = Default();
   }
-  cache[name] = font;
+  cache[key] = font;
   return font;
 }
 

@@ -44,8 +44,9 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<UITexture> texture) 
 }
 
 std::shared_ptr<Sprite> Sprite::ByName(const std::string& name) {
-  static std::map<std::string, std::shared_ptr<Sprite>> cache;
-  auto it = cache.find(name);
+  static std::map<std::string, std::shared_ptr<Sprite>> cache;  // by content root and name
+  const std::string key = Content::Root() + "|" + name;
+  auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   std::shared_ptr<Sprite> sprite;
   if (!name.empty() && name.find("..") == std::string::npos) {
@@ -57,7 +58,7 @@ std::shared_ptr<Sprite> Sprite::ByName(const std::string& name) {
     }
   }
   if (!sprite) Log::Warning("Unknown sprite \"" + name + "\"");
-  cache[name] = sprite;
+  cache[key] = sprite;
   return sprite;
 }
 

@@ -31,11 +31,11 @@ std::shared_ptr<UITexture> UITexture::White() {
 }
 
 std::shared_ptr<UITexture> UITexture::FromContent(const std::string& path) {
-  static std::map<std::string, std::shared_ptr<UITexture>> cache;
-  auto it = cache.find(path);
+  static std::map<std::string, std::shared_ptr<UITexture>> cache;  // by file, so a new content root reads anew
+  const std::string file = Content::Root() + "/" + path;
+  auto it = cache.find(file);
   if (it != cache.end()) return it->second;
   std::shared_ptr<UITexture> texture;
-  const std::string file = Content::Root() + "/" + path;
   int w = 0, h = 0, n = 0;
   if (path.find("..") == std::string::npos && FileExists(file) && stbi_info(file.c_str(), &w, &h, &n)) {
     texture = std::make_shared<UITexture>(path, w, h);
@@ -44,7 +44,7 @@ std::shared_ptr<UITexture> UITexture::FromContent(const std::string& path) {
   } else {
     Log::Warning("Image \"" + path + "\" not found or unreadable in content");
   }
-  cache[path] = texture;
+  cache[file] = texture;
   return texture;
 }
 
