@@ -342,3 +342,54 @@ TEST(UIEvents, ButtonsBoundByNameInContentCallTheirHandlers) {
   const auto& journal = core_test::Journal();
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "menu:say play"), 1);
 }
+
+TEST(UIEvents, WorldSpaceCanvasesAreHitThroughTheCameraRay) {
+  // A camera looking along +z whose screen pixel (x, y) sees the world point (x, y) / 100.
+  auto& hooks = engine::ui::GetViewHooks();
+  hooks.screen_ray = [](engine::World&, const glm::vec2& p) {
+    return std::optional<engine::ui::ScreenRay>({{p.x / 100, p.y / 100, -10}, {0, 0, 1}});
+  };
+  hooks.world_to_screen = [](engine::World&, const glm::vec3& w) { return std::optional<glm::vec3>({w.x * 100, w.y * 100, w.z + 10}); };
+  {
+    UIScene scene;
+    GameObject* bar_canvas = scene.world.CreateObject("HP");
+    bar_canvas->transform().localPosition = {3, 2, 5};
+    bar_canvas->transform().localScale = {0.01f, 0.01f, 0.01f};  // 100 canvas units a metre
+    auto* rt = bar_canvas->AddComponent<engine::ui::RectTransform>();
+    rt->size_delta = {400, 200};
+    bar_canvas->AddComponent<engine::ui::Canvas>()->render_mode = engine::ui::CanvasRenderMode::WorldSpace;
+    GameObject* o = scene.world.CreateObject("Collect", bar_canvas);
+    auto* orct = o->AddComponent<engine::ui::RectTransform>();
+    orct->size_delta = {100, 100};
+    orct->anchored_position = {100, 0};
+    o->AddComponent<Image>();
+    auto* button = o->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.Add([&] { ++clicks; });
+
+    scene.Tap({300, 200});  // the canvas centre: no button there
+    EXPECT_EQ(clicks, 0);
+    scene.Tap({400, 200});  // 1 m right of the centre: the button
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(scene.ui->IsPointerOverUI());
+
+    auto* canvas = bar_canvas->GetComponent<engine::ui::Canvas>();
+    auto p = canvas->WorldToCanvas({3.5f, 2.25f, 5});
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->x, 50, 1e-3f);
+    EXPECT_NEAR(p->y, 25, 1e-3f);
+    auto screen = canvas->CanvasToScreen({100, 0});
+    ASSERT_TRUE(screen);
+    EXPECT_NEAR(screen->x, 400, 1e-3f);
+
+    // Its quads are in world units.
+    auto lists = scene.ui->BuildDrawLists();
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0].mode, engine::ui::CanvasRenderMode::WorldSpace);
+    ASSERT_EQ(lists[0].quads.size(), 1u);
+    EXPECT_NEAR(lists[0].quads[0].pos[0].x, 3.5f, 1e-4f);
+    EXPECT_NEAR(lists[0].quads[0].pos[0].z, 5, 1e-4f);
+  }
+  hooks.screen_ray = nullptr;
+  hooks.world_to_screen = nullptr;
+}
