@@ -53,12 +53,13 @@ Button* AddButton(UIScene& scene, const std::string& name, glm::vec2 at, GameObj
 
 // Sets the world hook for one test: every point outside the UI hits `target`.
 struct WorldUnderEverything {
-  explicit WorldUnderEverything(GameObject* target) {
+  explicit WorldUnderEverything(GameObject* target) : saved(engine::ui::GetViewHooks()) {
     engine::ui::GetViewHooks().raycast_world = [target](engine::World&, const glm::vec2&) {
       return std::optional<engine::ui::WorldPointerHit>({target, {1, 2, 3}, 10});
     };
   }
-  ~WorldUnderEverything() { engine::ui::GetViewHooks().raycast_world = nullptr; }
+  ~WorldUnderEverything() { engine::ui::GetViewHooks() = saved; }
+  engine::ui::ViewHooks saved;
 };
 
 }  // namespace
@@ -346,6 +347,8 @@ TEST(UIEvents, ButtonsBoundByNameInContentCallTheirHandlers) {
 TEST(UIEvents, WorldSpaceCanvasesAreHitThroughTheCameraRay) {
   // A camera looking along +z whose screen pixel (x, y) sees the world point (x, y) / 100.
   auto& hooks = engine::ui::GetViewHooks();
+  const engine::ui::ViewHooks saved = hooks;
+  hooks.raycast_world = nullptr;
   hooks.screen_ray = [](engine::World&, const glm::vec2& p) {
     return std::optional<engine::ui::ScreenRay>({{p.x / 100, p.y / 100, -10}, {0, 0, 1}});
   };
@@ -390,6 +393,5 @@ TEST(UIEvents, WorldSpaceCanvasesAreHitThroughTheCameraRay) {
     EXPECT_NEAR(lists[0].quads[0].pos[0].x, 3.5f, 1e-4f);
     EXPECT_NEAR(lists[0].quads[0].pos[0].z, 5, 1e-4f);
   }
-  hooks.screen_ray = nullptr;
-  hooks.world_to_screen = nullptr;
+  hooks = saved;
 }
