@@ -48,7 +48,7 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(T& out, const Json& v, LoadContext& ctx, const std::string& p) {
-    double d;
+    const double d = v.is_number_float() ? v.get<double>() : 0.0;
     if (v.is_number_integer()) {
       if constexpr (std::is_unsigned_v<T>) {
         if (v.is_number_unsigned()) {
@@ -69,7 +69,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         return;
       }
       ctx.Problem(p, "integer out of range");
-    } else if (v.is_number_float() && std::floor(d = v.get<double>()) == d &&
+    } else if (v.is_number_float() && std::floor(d) == d &&
                d >= double(std::numeric_limits<T>::min()) && d <= double(std::numeric_limits<T>::max())) {
       out = static_cast<T>(d);
     } else {

@@ -1,0 +1,34 @@
+#include "colony/content/ColonistSkinData.h"
+
+#include <algorithm>
+
+#include "engine/platform/Random.h"
+
+namespace Quarrow {
+
+ENGINE_REGISTER_TYPE(ColonistSkinData, "ColonistSkinData");
+
+Registry<ColonistSkinData> ColonistSkinData::skin_list;
+
+std::string ColonistSkinData::GetRandomName() const {
+  if (names.empty()) return "";
+  return names[engine::Random::Range(0, static_cast<int>(names.size()))];
+}
+
+std::string ColonistSkinData::GetRandomUniqueName() const {
+  return GetRandomUniqueName(living_names ? living_names() : std::vector<std::string>{});
+}
+
+std::string ColonistSkinData::GetRandomUniqueName(const std::vector<std::string>& taken) const {
+  std::vector<const std::string*> free;
+  for (const std::string& n : names)
+    if (std::find(taken.begin(), taken.end(), n) == taken.end()) free.push_back(&n);
+  if (free.empty()) return GetRandomName();
+  return *free[engine::Random::Range(0, static_cast<int>(free.size()))];
+}
+
+void ColonistSkinData::Load(const std::string& folder) { FillRegistry(skin_list, folder); }
+
+std::shared_ptr<ColonistSkinData> ColonistSkinData::Get(const std::string& id) { return FindFirstById(skin_list, id); }
+
+}  // namespace Quarrow

@@ -1,0 +1,26 @@
+#include "colony/content/ConstructionData.h"
+
+#include "colony/content/ItemData.h"
+
+namespace Quarrow {
+
+ENGINE_REGISTER_TYPE(ConstructionData, "ConstructionData");
+
+Registry<ConstructionData> ConstructionData::construction_list;
+
+int ConstructionData::GetItemCost(const ItemData* item) const {
+  for (const ItemSet& set : craft_items)
+    if (set.item.get() == item) return set.quantity;
+  return 0;
+}
+
+void ConstructionData::Load(const std::string& folder) {
+  FillRegistry(construction_list, folder);
+  SortRegistry(construction_list);
+}
+
+std::shared_ptr<ConstructionData> ConstructionData::Get(const std::string& id) {
+  return FindFirstById(construction_list, id);
+}
+
+}  // namespace Quarrow

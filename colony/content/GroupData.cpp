@@ -1,0 +1,5 @@
+#include "colony/content/GroupData.h"
+
+namespace Quarrow {
+ENGINE_REGISTER_TYPE(GroupData, "GroupData");
+}  // namespace Quarrow

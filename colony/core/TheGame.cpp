@@ -1,0 +1,217 @@
+#include "colony/core/TheGame.h"
+
+#include <vector>
+
+#include "colony/core/GameData.h"
+#include "colony/core/SceneNav.h"
+#include "colony/core/TheGameHooks.h"
+#include "colony/state/SaveData.h"
+#include "colony/state/SaveSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/Random.h"
+
+namespace Quarrow {
+
+ENGINE_REGISTER_TYPE(TheGame, "TheGame");
+
+engine::Ref<TheGame> TheGame::instance;
+
+TheGameHooks& TheGameHooks::Get() {
+  static TheGameHooks hooks;
+  return hooks;
+}
+
+namespace {
+
+// Calls `spawn` for every entry of `map` whose record is marked spawned, in the dictionary's own
+// order, and puts what it returns under `parent`. The entries are copied first: a spawn may add
+// records of its own.
+template <class R>
+void SpawnEach(RecordMap<R>& map, const TheGameHooks::Spawn<R>& spawn, engine::GameObject* parent) {
+  if (!spawn) return;
+  std::vector<std::pair<std::string, std::shared_ptr<R>>> entries;
+  for (const auto& [uid, record] : map)
+    if (record && record->spawned) entries.emplace_back(uid, record);
+  for (const auto& [uid, record] : entries)
+    if (engine::GameObject* object = spawn(uid, record)) object->SetParent(parent);
+}
+
+}  // namespace
+
+TheGame* TheGame::Get() {
+  if (!instance)
+    if (engine::World* world = engine::World::CurrentOrNull()) instance.Reset(world->FindObjectOfType<TheGame>());
+  return instance.get();
+}
+
+float TheGame::GetTimestamp() const {
+  const SaveData* w = SaveData::Get();
+  return w ? static_cast<float>(w->day) * 24.0f + w->day_time : 0.0f;
+}
+
+bool TheGame::IsNight() const {
+  const SaveData* w = SaveData::Get();
+  return w && (w->day_time < 6.0f || w->day_time >= 18.0f);
+}
+
+void TheGame::OnCreate() {
+  instance.Reset(this);
+  SaveData::LoadLast();
+}
+
+void TheGame::OnRemove() {
+  if (instance.get() == this) instance.Reset(nullptr);
+}
+
+void TheGame::OnFirstFrame() {
+  SaveData* w = SaveData::AutoLoad(SaveData::GetLastSave());
+  engine::World& world = gameObject().world();
+  engine::GameObject* spawns = world.CreateObject("SaveFileSpawns");
+  prev_day = w->day;  // so that loading a game raises no new-day callback
+  TheGameHooks& hooks = TheGameHooks::Get();
+  if (hooks.refresh_build_panel) hooks.refresh_build_panel();
+  RecreateSavedObjects(spawns);
+  w->current_scene = world.activeSceneName();
+}
+
+void TheGame::RecreateSavedObjects(engine::GameObject* parent) {
+  SaveData* w = SaveData::Get();
+  if (!w) return;
+  TheGameHooks& hooks = TheGameHooks::Get();
+  SpawnEach(w->buildings, hooks.spawn_building, parent);
+  SpawnEach(w->characters, hooks.spawn_character, parent);
+  SpawnEach(w->colonists, hooks.spawn_colonist, parent);
+  SpawnEach(w->npcs, hooks.spawn_npc, parent);
+  SpawnEach(w->spawned_objects, hooks.spawn_object, parent);
+  SpawnEach(w->zones, hooks.spawn_zone, parent);
+  SpawnEach(w->items, hooks.spawn_item, parent);
+  // Every character, spawned or placed by the scene's author, goes back to its saved place.
+  if (hooks.restore_character) {
+    std::vector<std::pair<std::string, std::shared_ptr<SaveCharacterData>>> entries;
+    for (const auto& [uid, record] : w->characters)
+      if (record) entries.emplace_back(uid, record);
+    for (const auto& [uid, record] : entries) hooks.restore_character(uid, *record);
+  }
+}
+
+void TheGame::AfterStart() {
+  inited = true;
+  onStart.Invoke();
+  engine::Log::Info("AfterStart called in TheGame");
+  SaveData* w = SaveData::AutoLoad(SaveData::GetLastSave());
+  if (w->IsNewGame()) {
+    w->play_time = 0.01f;
+    onStartNewGame.Invoke();
+    engine::Log::Info("New game started");
+  } else {
+    onStartLoad.Invoke();
+    engine::Log::Info("Existing game loaded");
+  }
+  TheGameHooks& hooks = TheGameHooks::Get();
+  const std::string scene = SceneNav::GetCurrentScene();
+  if (scene == kColonyScene) {
+    engine::Log::Info("Current scene is NewBunker");
+    if (hooks.import_carried_goods) hooks.import_carried_goods();
+  } else {
+    engine::Log::Info("Current scene is: " + scene);
+  }
+  const GameData* data = GameData::Get();
+  if (data && !data->music_playlist.empty() && hooks.play_music) {
+    int pick = engine::Random::Range(0, static_cast<int>(data->music_playlist.size()));
+    hooks.play_music(data->music_playlist[static_cast<size_t>(pick)], 0.4f);
+  }
+}
+
+void TheGame::OnUpdate() {
+  if (!inited) AfterStart();
+  AdvanceClock(engine::Time::deltaTime());
+}
+
+void TheGame::AdvanceClock(float dt) {
+  if (paused || paused_gameplay) return;
+  if (speed_multiplier < 0.001f) return;
+  SaveData* w = SaveData::Get();
+  if (!w) return;
+  const GameData* data = GameData::Get();
+  const float game_speed = data ? data->game_speed : GameData().game_speed;
+  game_speed_per_hour = speed_multiplier * game_speed;
+  game_speed_per_sec = game_speed_per_hour / 3600.0f;
+  w->day_time += game_speed_per_sec * dt;
+  if (w->day_time >= 24.0f) {
+    // The hours past midnight are dropped; at most one day passes per frame.
+    w->day += 1;
+    w->day_time = 0.0f;
+  }
+  w->play_time += dt;
+  if (w->day > prev_day) {
+    prev_day = w->day;
+    onNewDay.Invoke();
+  }
+}
+
+void TheGame::TransitionToScene(const std::string& scene, int entry_index) {
+  if (scene_transition) return;
+  if (!SceneNav::DoSceneExist(scene)) {
+    engine::Log::Info("Scene don't exist: " + scene);
+    return;
+  }
+  scene_transition = true;
+  StartRoutine(FadeThenGoTo(scene, entry_index));
+}
+
+engine::Routine TheGame::FadeThenGoTo(std::string scene, int entry_index) {
+  if (TheGameHooks::Get().fade_to_black) TheGameHooks::Get().fade_to_black();
+  co_await engine::WaitForSeconds(1.0f);
+  GoToScene(scene, entry_index);
+}
+
+void TheGame::GoToScene(const std::string& scene, int) {
+  if (scene.empty()) return;
+  if (SaveData* w = SaveData::Get()) w->current_scene = scene;
+  SceneNav::GoTo(scene);
+}
+
+bool TheGame::Save() {
+  SaveData* w = SaveData::Get();
+  return w && Save(w->filename);
+}
+
+bool TheGame::Save(const std::string& filename) {
+  if (!SaveSystem::IsValidFilename(filename)) return false;
+  if (!SaveData::Get()) SaveData::AutoLoad(filename);
+  SaveData::Get()->current_scene = SceneNav::GetCurrentScene();
+  beforeSave.Invoke(filename);
+  return SaveData::Save(filename, SaveData::GetShared());
+}
+
+void TheGame::Load() { Load(SaveData::GetLastSave()); }
+
+bool TheGame::Load(const std::string& filename) {
+  if (!SaveSystem::IsValidFilename(filename)) return false;
+  SaveData::Unload();
+  SaveData* w = SaveData::AutoLoad(filename);
+  afterLoad.Invoke(filename);
+  // A world state that was never saved in a scene (or names a scene this build lacks) has no
+  // scene of its own to open; the colony is where it belongs.
+  std::string scene = w ? w->current_scene : std::string();
+  if (!SceneNav::DoSceneExist(scene)) scene = kColonyScene;
+  SceneNav::GoTo(scene);
+  return true;
+}
+
+void TheGame::NewGame() { NewGame(SaveData::GetLastSave(), SceneNav::GetCurrentScene()); }
+
+bool TheGame::NewGame(const std::string& filename, const std::string& scene) {
+  if (!SaveSystem::IsValidFilename(filename)) return false;
+  SaveData::NewGame(filename);
+  afterNewGame.Invoke(filename, scene);
+  SceneNav::GoTo(scene);
+  return true;
+}
+
+void TheGame::DeleteGame(const std::string& filename) { SaveData::Delete(filename); }
+
+}  // namespace Quarrow

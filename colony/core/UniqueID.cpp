@@ -1,0 +1,134 @@
+#include "colony/core/UniqueID.h"
+
+#include "colony/state/SaveData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace Quarrow {
+
+ENGINE_REGISTER_TYPE(UniqueID, "UniqueID");
+
+std::unordered_map<std::string, engine::Ref<UniqueID>> UniqueID::dict_id;
+
+void UniqueID::Register() {
+  if (!uid.empty()) dict_id[uid] = engine::Ref<UniqueID>(this);
+}
+
+void UniqueID::OnCreate() { Register(); }
+
+void UniqueID::OnFirstFrame() {
+  if (uid.empty()) {
+    // Only objects present when the game starts are authored ones; later ones get ids on creation.
+    if (engine::Time::realtimeSinceStartup() < 0.1f)
+      engine::Log::Warning("UID is empty on " + gameObject().name() +
+                           ". Make sure to generate UIDs with Quarrow->Generate UID");
+    return;
+  }
+  if (SaveData* save = SaveData::Get(); save && save->IsObjectHidden(uid)) gameObject().SetActive(false);
+}
+
+void UniqueID::OnRemove() {
+  if (!uid.empty()) dict_id.erase(uid);
+}
+
+void UniqueID::SetUID(const std::string& new_uid) {
+  if (!uid.empty()) dict_id.erase(uid);
+  uid = new_uid;
+  Register();
+  sub_dict.clear();
+}
+
+void UniqueID::GenerateUID() { SetUID(uid_prefix + GenerateUniqueID(11, 17)); }
+
+void UniqueID::GenerateUIDEditor() { uid = uid_prefix + GenerateUniqueID(11, 17); }
+
+std::string UniqueID::GetSubUID(const std::string& sub_tag) {
+  if (auto it = sub_dict.find(sub_tag); it != sub_dict.end()) return it->second;
+  if (uid.empty()) return "";
+  std::string sub = uid + "_" + sub_tag;
+  sub_dict[sub_tag] = sub;
+  return sub;
+}
+
+void UniqueID::SetString(const std::string& sub_tag, const std::string& value) {
+  if (SaveData* save = SaveData::Get()) save->SetCustomString(GetSubUID(sub_tag), value);
+}
+
+std::string UniqueID::GetString(const std::string& sub_tag) {
+  SaveData* save = SaveData::Get();
+  return save ? save->GetCustomString(GetSubUID(sub_tag)) : std::string();
+}
+
+bool UniqueID::HasString(const std::string& sub_tag) {
+  SaveData* save = SaveData::Get();
+  return save && save->HasCustomString(GetSubUID(sub_tag));
+}
+
+void UniqueID::SetInt(const std::string& sub_tag, int value) {
+  if (SaveData* save = SaveData::Get()) save->SetCustomInt(GetSubUID(sub_tag), value);
+}
+
+int UniqueID::GetInt(const std::string& sub_tag) {
+  SaveData* save = SaveData::Get();
+  return save ? save->GetCustomInt(GetSubUID(sub_tag)) : 0;
+}
+
+bool UniqueID::HasInt(const std::string& sub_tag) {
+  SaveData* save = SaveData::Get();
+  return save && save->HasCustomInt(GetSubUID(sub_tag));
+}
+
+void UniqueID::SetFloat(const std::string& sub_tag, float value) {
+  if (SaveData* save = SaveData::Get()) save->SetCustomFloat(GetSubUID(sub_tag), value);
+}
+
+float UniqueID::GetFloat(const std::string& sub_tag) {
+  SaveData* save = SaveData::Get();
+  return save ? save->GetCustomFloat(GetSubUID(sub_tag)) : 0.0f;
+}
+
+bool UniqueID::HasFloat(const std::string& sub_tag) {
+  SaveData* save = SaveData::Get();
+  return save && save->HasCustomFloat(GetSubUID(sub_tag));
+}
+
+void UniqueID::RemoveSubUID(const std::string& sub_tag) {
+  SaveData* save = SaveData::Get();
+  if (!save) return;
+  const std::string sub = GetSubUID(sub_tag);
+  save->RemoveCustomString(sub);
+  save->RemoveCustomFloat(sub);
+  save->RemoveCustomInt(sub);
+}
+
+void UniqueID::RemoveAllSubUIDs() {
+  if (SaveData* save = SaveData::Get())
+    for (const auto& [tag, sub] : sub_dict) {
+      save->RemoveCustomString(sub);
+      save->RemoveCustomFloat(sub);
+      save->RemoveCustomInt(sub);
+    }
+  sub_dict.clear();
+}
+
+void UniqueID::Hide() {
+  if (SaveData* save = SaveData::Get()) save->HideObject(uid);
+  gameObject().SetActive(false);
+}
+
+void UniqueID::Show() {
+  if (SaveData* save = SaveData::Get()) save->ClearHiddenObject(uid);
+  gameObject().SetActive(true);
+}
+
+bool UniqueID::HasID(const std::string& id) { return dict_id.count(id) > 0; }
+
+engine::GameObject* UniqueID::GetByID(const std::string& id) {
+  auto it = dict_id.find(id);
+  if (it == dict_id.end()) return nullptr;
+  UniqueID* holder = it->second.get();
+  return holder ? &holder->gameObject() : nullptr;
+}
+
+}  // namespace Quarrow
