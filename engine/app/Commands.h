@@ -40,6 +40,10 @@ struct RunHook {
   std::string usage;
   // After the last frame of a run, with the world still alive. Non-zero fails the run.
   std::function<int(World& world, const RunOptions& options)> after_run;
+  // After the scene has loaded, before the first frame (a scripted input source, say).
+  // Non-zero fails the run before any frame. Last, so that hooks written {option, usage,
+  // after_run} keep their meaning.
+  std::function<int(World& world, const RunOptions& options)> before_run;
 };
 bool RegisterRunHook(RunHook hook);
 const std::vector<RunHook>& RunHooks();

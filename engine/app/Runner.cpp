@@ -103,6 +103,9 @@ int RunHeadless(const RunOptions& options) {
     std::fprintf(stderr, ")\n");
     return 2;
   }
+  for (const RunHook& hook : RunHooks())
+    if (options.extra.count(hook.option) && hook.before_run)
+      if (int code = hook.before_run(world, options)) return code;
   world.RunFrames(options.frames, options.dt);
   int code = 0;
   for (const RunHook& hook : RunHooks())
