@@ -5,8 +5,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
 namespace engine::ui {
@@ -46,7 +48,10 @@ void LayoutGroup::Place(RectTransform& group, RectTransform& child, float x, flo
 }
 
 glm::vec2 PreferredSize(RectTransform& child) {
-  glm::vec2 size = child.size();
+  // Never the child's current size: the group set it, and a second pass must not grow it.
+  glm::vec2 size{0};
+  if (auto* image = child.GetComponent<Image>(); image && image->enabled() && image->sprite)
+    size = image->sprite->PixelSize() * (100.0f / std::max(0.01f, image->sprite->pixels_per_unit));
   if (auto* text = child.GetComponent<Text>(); text && text->enabled()) size = text->preferredSize();
   if (auto* le = child.GetComponent<LayoutElement>(); le && le->enabled()) {
     if (le->preferred_width >= 0) size.x = le->preferred_width;

@@ -52,7 +52,7 @@ class LayoutGroup : public Component {
 class LinearLayoutGroup : public LayoutGroup {
  public:
   float spacing = 0;
-  // Sizes set by the group: along the axis the preferred size (LayoutElement, label, own size),
+  // Sizes set by the group: along the axis the preferred size (LayoutElement, label, sprite),
   // across it the group's inner size when the matching force-expand flag is set.
   bool control_child_width = false;
   bool control_child_height = false;
@@ -89,8 +89,8 @@ class VerticalLayoutGroup : public LinearLayoutGroup {
   VerticalLayoutGroup() : LinearLayoutGroup(true) {}
 };
 
-// The preferred size of a child: its LayoutElement's sizes, else a label's preferred size,
-// else its current size.
+// The preferred size of a child: its LayoutElement's sizes, else a label's preferred size, else
+// its image's sprite size, else 0.
 glm::vec2 PreferredSize(RectTransform& child);
 glm::vec2 FlexibleSize(RectTransform& child);
 

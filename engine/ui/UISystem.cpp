@@ -8,9 +8,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputPointer.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ViewHooks.h"
+#include "engine/window/Screen.h"
 
 namespace engine::ui {
 namespace {
@@ -103,8 +105,11 @@ UISystem* UISystem::Current() {
 
 void UISystem::SetPainter(Painter painter) { ThePainter() = std::move(painter); }
 
+glm::vec2 UISystem::screenSize() const { return {float(Screen::width()), float(Screen::height())}; }
+
 void UISystem::SetScreenSize(const glm::vec2& size) {
-  if (std::isfinite(size.x) && std::isfinite(size.y) && size.x >= 1 && size.y >= 1) screen_size_ = size;
+  if (std::isfinite(size.x) && std::isfinite(size.y) && size.x >= 1 && size.y >= 1)
+    Screen::SetSize(int(std::lround(size.x)), int(std::lround(size.y)));
 }
 
 void UISystem::BeginFrame() {
@@ -120,7 +125,7 @@ void UISystem::Render() {
 }
 
 void UISystem::ProcessPointers() {
-  const PointerState state = source_ ? source_() : scripted_.State();
+  const PointerState state = use_scripted_ ? scripted_.State() : source_ ? source_() : PointerStateFromInput();
   router_.Process(state, [this](const glm::vec2& p) { return RaycastPointer(p); }, world_.time().unscaled_time);
 }
 

@@ -49,15 +49,18 @@ class UISystem : public WorldSystem {
   void Render() override;
   void SceneUnloading(const std::string& scene) override { router_.Reset(); }
 
-  // ---- screen (pixels); the window sets it, headless runs keep 1280 × 720
-  glm::vec2 screenSize() const { return screen_size_; }
+  // ---- screen (pixels): the engine's Screen, which the window keeps up to date
+  glm::vec2 screenSize() const;
   void SetScreenSize(const glm::vec2& size);
 
-  // ---- pointer input
+  // ---- pointer input: the engine's Input (mouse and touches) unless replaced
   using PointerSource = std::function<PointerState()>;
-  // The input module's adapter; without one the scripted pointer is read.
   void SetPointerSource(PointerSource source) { source_ = std::move(source); }
-  ScriptedPointer& scriptedPointer() { return scripted_; }
+  // Taking the scripted pointer makes it this world's only pointer (tests, tools).
+  ScriptedPointer& scriptedPointer() {
+    use_scripted_ = true;
+    return scripted_;
+  }
   // Routes the current pointer state now (BeginFrame does it every frame).
   void ProcessPointers();
 
@@ -88,9 +91,9 @@ class UISystem : public WorldSystem {
   PointerTarget RaycastPointer(const glm::vec2& screen) const;
 
   World& world_;
-  glm::vec2 screen_size_{1280, 720};
   PointerSource source_;
   ScriptedPointer scripted_;
+  bool use_scripted_ = false;
   PointerRouter router_;
   std::vector<Ref<Canvas>> canvases_;  // registration order
 };

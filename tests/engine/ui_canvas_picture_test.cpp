@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/UISystem.h"
 #include "ui_raster.h"
+#include "ui_test_support.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -22,6 +23,7 @@ engine::Color Hex(const char* hex) { return *engine::Color::FromHex(hex); }
 }  // namespace
 
 TEST(UICanvasPicture, TestCanvasPaintsItsPanelButtonTextAndFill) {
+  ui_test::KeepScreenSize keep_screen;
   engine::World world;
   ASSERT_TRUE(world.LoadSceneNow("TestCanvas"));
   auto* ui = engine::ui::UISystem::Of(world);

@@ -330,6 +330,7 @@ TEST(UIEvents, ButtonsBoundByNameInContentCallTheirHandlers) {
             {"@type": "Button", "onClick": [ {"target": "Listener", "method": "Say", "argument": "play"} ]} ],
           "children": [
             { "name": "Label", "components": [ {"@type": "Text", "text": "Играть", "font_size": 32} ] } ] } ] } ] })");
+  ui_test::KeepScreenSize keep_screen;
   engine::World world;
   ASSERT_TRUE(world.LoadSceneNow("Menu"));
   core_test::Journal().clear();

@@ -185,10 +185,11 @@ TEST(UILayout, LinearGroupsStackAndShareLeftoverSpace) {
   h->control_child_width = true;
   h->child_force_expand_width = true;
   b->AddComponent<engine::ui::LayoutElement>()->preferred_width = 100;
-  scene.Step();
-  // 360 - 10 spacing - (60 + 100) = 190 shared equally.
-  EXPECT_NEAR(UIScene::Rect(a).size().x, 60 + 95, 1e-3f);
-  EXPECT_NEAR(UIScene::Rect(b).size().x, 100 + 95, 1e-3f);
+  scene.Step(3);  // the same every pass
+  // A wants nothing, B 100: 360 - 10 spacing - 100 = 250 shared equally.
+  EXPECT_NEAR(UIScene::Rect(a).size().x, 125, 1e-3f);
+  EXPECT_NEAR(UIScene::Rect(b).size().x, 225, 1e-3f);
+  ExpectNear(ScreenBox(b).first, {20 + 125 + 10, 10}, "B after the grown A, centred across");
 
   GameObject* column = scene.Add("Column", nullptr, {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {100, 300}});
   auto* v = column->AddComponent<engine::ui::VerticalLayoutGroup>();

@@ -7,8 +7,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "engine/window/Screen.h"
 
 namespace ui_test {
+
+// The screen size is process-wide: a test that changes it puts it back.
+struct KeepScreenSize {
+  int width = engine::Screen::width(), height = engine::Screen::height();
+  ~KeepScreenSize() { engine::Screen::SetSize(width, height); }
+};
 
 struct RectSpec {
   glm::vec2 anchor_min{0.5f}, anchor_max{0.5f}, pivot{0.5f}, position{0}, size{100};
@@ -18,12 +25,17 @@ class UIScene {
  public:
   explicit UIScene(glm::vec2 screen = {1920, 1080}, glm::vec2 reference = {1920, 1080}) {
     ui = engine::ui::UISystem::Of(world);
+    previous_screen_ = ui->screenSize();
     ui->SetScreenSize(screen);
     canvas_object = world.CreateObject("Canvas");
     canvas_object->AddComponent<engine::ui::RectTransform>();
     canvas = canvas_object->AddComponent<engine::ui::Canvas>();
     canvas->reference_resolution = reference;
   }
+
+  ~UIScene() { ui->SetScreenSize(previous_screen_); }
+  UIScene(const UIScene&) = delete;
+  UIScene& operator=(const UIScene&) = delete;
 
   engine::GameObject* Add(const std::string& name, engine::GameObject* parent, const RectSpec& spec = {}) {
     engine::GameObject* o = world.CreateObject(name, parent ? parent : canvas_object);
@@ -57,6 +69,9 @@ class UIScene {
   engine::ui::UISystem* ui = nullptr;
   engine::GameObject* canvas_object = nullptr;
   engine::ui::Canvas* canvas = nullptr;
+
+ private:
+  glm::vec2 previous_screen_{0};
 };
 
 }  // namespace ui_test
