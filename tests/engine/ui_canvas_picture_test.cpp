@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/World.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/ui/UISystem.h"
 #include "ui_raster.h"
 #include "ui_test_support.h"
@@ -22,6 +23,30 @@ engine::Color Hex(const char* hex) { return *engine::Color::FromHex(hex); }
 
 }  // namespace
 
+TEST(UICanvasPicture, TheRenderersQuadBatchGetsTheCanvasInDrawOrder) {
+  ui_test::KeepScreenSize keep_screen;
+  engine::World world;
+  ASSERT_TRUE(world.LoadSceneNow("TestCanvas"));
+  engine::ui::UISystem::Of(world)->SetScreenSize({1280, 720});
+  world.RunFrames(2, 1.0f / 60);
+  const auto& frame = engine::QuadBatch::Of(world).lastFrame();
+  // Panel, title glyphs, button, label glyphs, fill triangles, toggle, check mark.
+  ASSERT_GT(frame.submissions, 20);
+  ASSERT_FALSE(frame.vertices.empty());
+  // The first quad is the panel, corners counter-clockwise from the bottom-left, v up.
+  const auto& v = frame.vertices;
+  EXPECT_EQ(v[0].position, glm::vec2(240, 135));
+  EXPECT_EQ(v[1].position, glm::vec2(1040, 135));
+  EXPECT_EQ(v[2].position, glm::vec2(1040, 585));
+  EXPECT_EQ(v[0].uv, glm::vec2(0, 0));
+  EXPECT_EQ(v[2].uv, glm::vec2(1, 1));
+  EXPECT_TRUE(Near(v[0].color, Hex("#2E4A62"), 0.001f));
+  // Glyphs come from an atlas texture, not the white one.
+  bool textured = false;
+  for (const auto& c : frame.commands) textured |= c.texture != engine::kWhiteTexture;
+  EXPECT_TRUE(textured);
+}
+
 TEST(UICanvasPicture, TestCanvasPaintsItsPanelButtonTextAndFill) {
   ui_test::KeepScreenSize keep_screen;
   engine::World world;
@@ -30,7 +55,7 @@ TEST(UICanvasPicture, TestCanvasPaintsItsPanelButtonTextAndFill) {
   ui->SetScreenSize({1280, 720});
   world.RunFrames(2, 1.0f / 60);
   ui->UpdateLayout();
-  ui_test::Raster raster(1280, 720, engine::Color::Black());
+  ui_test::Raster raster(1280, 720, Hex("#101418"));
   raster.Draw(ui->BuildDrawLists());
   if (const char* out = std::getenv("QUARROW_UI_PICTURE")) {
     const auto bytes = raster.Bytes();
@@ -38,8 +63,8 @@ TEST(UICanvasPicture, TestCanvasPaintsItsPanelButtonTextAndFill) {
   }
 
   const auto panel = Hex("#2E4A62"), button = Hex("#3FA34D"), gold = Hex("#E0B030");
-  // Outside the 800×450 panel centred on the screen: the clear colour.
-  EXPECT_TRUE(Near(raster.At(100, 100), engine::Color::Black()));
+  // Outside the 800×450 panel centred on the screen: the camera's background.
+  EXPECT_TRUE(Near(raster.At(100, 100), Hex("#101418")));
   // The panel, away from its children.
   EXPECT_TRUE(Near(raster.At(300, 300), panel));
   // The button: 340×100 centred at (520, 320); its corner area has no label.
