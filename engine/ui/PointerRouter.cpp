@@ -121,7 +121,7 @@ void PointerRouter::Release(Record& r, int button) {
 }
 
 void PointerRouter::Process(const PointerState& state, const Raycast& raycast, double time) {
-  std::erase_if(records_, [](const Record& r) { return r.ended || !r.present; });
+  std::erase_if(records_, [](const Record& r) { return r.ended; });
   for (Record& r : records_) r.present = false;
 
   for (const PointerSample& s : state.pointers) {
@@ -153,11 +153,16 @@ void PointerRouter::Process(const PointerState& state, const Raycast& raycast, d
   // Pointers gone this frame release where they were and leave.
   for (Record& r : records_) {
     if (r.present) continue;
-    r.present = true;
     r.ended = true;
     r.delta = glm::vec2(0);
+    bool held = false;
     for (int b = 0; b < kPointerButtonCount; ++b)
-      if (r.buttons[b].down) Release(r, b);
+      if (r.buttons[b].down) {
+        held = true;
+        Release(r, b);
+      }
+    // A pointer lifted right now still answers for this frame; one released earlier is gone.
+    r.present = held;
     UpdateHover(r, nullptr);
   }
 }

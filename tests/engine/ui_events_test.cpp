@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -395,4 +396,34 @@ TEST(UIEvents, WorldSpaceCanvasesAreHitThroughTheCameraRay) {
     EXPECT_NEAR(lists[0].quads[0].pos[0].z, 5, 1e-4f);
   }
   hooks = saved;
+}
+
+TEST(UIEvents, TheEnginesMouseAndTouchesDriveTheCanvas) {
+  engine::Input::Reset();
+  UIScene scene;
+  // A fresh system reads the engine's input (the scene's own helpers would take the scripted
+  // pointer, so this test feeds Input instead).
+  Button* button = AddButton(scene, "Button", {100, 100});
+  int clicks = 0;
+  button->onClick.Add([&] { ++clicks; });
+  engine::Input::QueueMouseMove({150, 150});
+  engine::Input::QueueMouseButton(0, true);
+  scene.Step();
+  EXPECT_TRUE(button->isPressed());
+  EXPECT_TRUE(scene.ui->IsPointerOverUI());
+  engine::Input::QueueMouseButton(0, false);
+  scene.Step();
+  EXPECT_EQ(clicks, 1);
+
+  // A touch tap elsewhere; then one on the button, lifted in the next frame.
+  engine::Input::QueueMouseMove({1500, 900});
+  engine::Input::QueueTouch(7, engine::TouchPhase::Began, {160, 140});
+  scene.Step();
+  EXPECT_TRUE(scene.ui->IsPointerOverUI(1));
+  engine::Input::QueueTouch(7, engine::TouchPhase::Ended, {160, 140});
+  scene.Step();
+  EXPECT_EQ(clicks, 2);
+  scene.Step();
+  EXPECT_FALSE(scene.ui->IsPointerOverUI());
+  engine::Input::Reset();
 }
