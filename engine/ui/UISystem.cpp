@@ -185,8 +185,13 @@ std::optional<UIHit> UISystem::RaycastUI(const glm::vec2& screen) const {
 PointerTarget UISystem::RaycastPointer(const glm::vec2& screen) const {
   if (auto hit = RaycastUI(screen)) return {hit->object, true, std::nullopt};
   auto& hooks = GetViewHooks();
-  if (hooks.raycast_world)
-    if (auto hit = hooks.raycast_world(world_, screen); hit && hit->object) return {hit->object, false, hit->point};
+  std::optional<WorldPointerHit> hit;
+  if (hooks.raycast_world) {
+    hit = hooks.raycast_world(world_, screen);
+  } else if (hooks.raycast_ray && hooks.screen_ray) {
+    if (auto ray = hooks.screen_ray(world_, screen)) hit = hooks.raycast_ray(world_, *ray);
+  }
+  if (hit && hit->object) return {hit->object, false, hit->point};
   return {};
 }
 

@@ -32,7 +32,11 @@ struct ViewHooks {
   std::function<std::optional<glm::vec3>(World&, const glm::vec3& world)> world_to_screen;
   // The main camera's ray through a screen point.
   std::function<std::optional<ScreenRay>(World&, const glm::vec2& screen)> screen_ray;
-  // The nearest world collider under a screen point.
+  // The nearest world collider along a ray (physics sets it); the canvas casts the camera's ray
+  // through the pointer with it.
+  std::function<std::optional<WorldPointerHit>(World&, const ScreenRay& ray)> raycast_ray;
+  // The nearest world collider under a screen point, when the owner wants to choose the camera
+  // or the layers itself; it takes the place of raycast_ray.
   std::function<std::optional<WorldPointerHit>(World&, const glm::vec2& screen)> raycast_world;
 };
 

@@ -55,8 +55,12 @@ Button* AddButton(UIScene& scene, const std::string& name, glm::vec2 at, GameObj
 // Sets the world hook for one test: every point outside the UI hits `target`.
 struct WorldUnderEverything {
   explicit WorldUnderEverything(GameObject* target) : saved(engine::ui::GetViewHooks()) {
-    engine::ui::GetViewHooks().raycast_world = [target](engine::World&, const glm::vec2&) {
-      return std::optional<engine::ui::WorldPointerHit>({target, {1, 2, 3}, 10});
+    // Physics answers rays; the canvas makes them from the camera.
+    engine::ui::GetViewHooks().screen_ray = [](engine::World&, const glm::vec2& p) {
+      return std::optional<engine::ui::ScreenRay>({{p, -10}, {0, 0, 1}});
+    };
+    engine::ui::GetViewHooks().raycast_ray = [target](engine::World&, const engine::ui::ScreenRay& ray) {
+      return std::optional<engine::ui::WorldPointerHit>({target, ray.origin + ray.direction * 10.0f, 10});
     };
   }
   ~WorldUnderEverything() { engine::ui::GetViewHooks() = saved; }
@@ -166,10 +170,15 @@ TEST(UIEvents, CanvasGroupsCascadeAndANonBlockingGroupLetsTapsThroughToTheWorld)
   scene.Step();
   EXPECT_FALSE(scene.ui->IsPointerOverUI());
   EXPECT_EQ(scene.ui->HoveredObject(), world_object);
+  std::optional<glm::vec3> hit_point;
+  world_object->GetComponent<PointerEventRelay>()->onPointerClick.Add(
+      [&](const PointerEventData& e) { hit_point = e.world_point; });
   scene.pointer().Release();
   scene.Step();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(log, (Log{"Crate:enter", "Crate:down", "Crate:up", "Crate:click"}));
+  ASSERT_TRUE(hit_point);
+  EXPECT_EQ(*hit_point, glm::vec3(150, 150, 0));
 
   // Blocking but not interactable: the UI swallows the tap and the button ignores it.
   group->blocks_pointer = true;
