@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -435,4 +437,30 @@ TEST(UIEvents, TheEnginesMouseAndTouchesDriveTheCanvas) {
   scene.Step();
   EXPECT_FALSE(scene.ui->IsPointerOverUI());
   engine::Input::Reset();
+}
+
+TEST(UIEvents, WorldCollidersUnderTheCameraGetTapsTheInterfaceDoesNotTake) {
+  UIScene scene({1920, 1080});
+  auto* camera = scene.world.CreateObject("Camera")->AddComponent<engine::Camera>();
+  camera->gameObject().SetTag("MainCamera");
+  camera->transform().localPosition = {0, 0, -10};
+  GameObject* crate = scene.world.CreateObject("Crate");
+  crate->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
+  Log log;
+  Record(crate, log);
+  std::optional<glm::vec3> point;
+  crate->GetComponent<PointerEventRelay>()->onPointerClick.Add([&](const PointerEventData& e) { point = e.world_point; });
+
+  scene.Tap({960, 540});  // the screen's centre looks straight at the crate
+  EXPECT_EQ(log, (Log{"Crate:enter", "Crate:down", "Crate:up", "Crate:click"}));
+  ASSERT_TRUE(point);
+  EXPECT_NEAR(point->z, -1, 1e-3f);
+  scene.Tap({100, 100});  // beside it: nothing
+  EXPECT_EQ(log.back(), "Crate:exit");
+
+  // A button over the centre takes the tap; the crate hears nothing more.
+  log.clear();
+  AddButton(scene, "Cover", {860, 490});
+  scene.Tap({960, 540});
+  EXPECT_TRUE(log.empty());
 }
