@@ -27,7 +27,7 @@ using engine::ui::Image;
 using engine::ui::PointerButton;
 using engine::ui::PointerEventData;
 using engine::ui::PointerEventRelay;
-using ui_test::RectSpec;
+using ui_test::RectPlacement;
 using ui_test::UIScene;
 
 namespace {

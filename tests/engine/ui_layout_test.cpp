@@ -8,7 +8,7 @@
 
 using engine::GameObject;
 using engine::ui::RectTransform;
-using ui_test::RectSpec;
+using ui_test::RectPlacement;
 using ui_test::UIScene;
 
 namespace {

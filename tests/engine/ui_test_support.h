@@ -17,7 +17,7 @@ struct KeepScreenSize {
   ~KeepScreenSize() { engine::Screen::SetSize(width, height); }
 };
 
-struct RectSpec {
+struct RectPlacement {
   glm::vec2 anchor_min{0.5f}, anchor_max{0.5f}, pivot{0.5f}, position{0}, size{100};
 };
 
@@ -37,14 +37,14 @@ class UIScene {
   UIScene(const UIScene&) = delete;
   UIScene& operator=(const UIScene&) = delete;
 
-  engine::GameObject* Add(const std::string& name, engine::GameObject* parent, const RectSpec& spec = {}) {
+  engine::GameObject* Add(const std::string& name, engine::GameObject* parent, const RectPlacement& place = {}) {
     engine::GameObject* o = world.CreateObject(name, parent ? parent : canvas_object);
     auto* rt = o->AddComponent<engine::ui::RectTransform>();
-    rt->anchor_min = spec.anchor_min;
-    rt->anchor_max = spec.anchor_max;
-    rt->pivot = spec.pivot;
-    rt->anchored_position = spec.position;
-    rt->size_delta = spec.size;
+    rt->anchor_min = place.anchor_min;
+    rt->anchor_max = place.anchor_max;
+    rt->pivot = place.pivot;
+    rt->anchored_position = place.position;
+    rt->size_delta = place.size;
     return o;
   }
   static engine::ui::RectTransform& Rect(engine::GameObject* o) { return *o->GetComponent<engine::ui::RectTransform>(); }
