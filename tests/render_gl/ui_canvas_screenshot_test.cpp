@@ -12,28 +12,14 @@
 #include "engine/window/Screen.h"
 #include "engine/window/Window.h"
 
+#include "gl_test_support.h"
+
 using namespace engine;
 
 namespace {
 
-void UseSoftwareGlWithoutDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wl = std::getenv("WAYLAND_DISPLAY");
-  if (!(x && *x) && !(wl && *wl)) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-}
-
-struct Rgb {
-  int r, g, b;
-};
-
-::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 6) {
-  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-      std::abs(got.b - want.b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r
-                                       << ", " << want.g << ", " << want.b << ")";
-}
+using gl_test::Near;
+using gl_test::Rgb;
 
 // The scene rendered at a window size; pixels kept for reading.
 struct Shot {
@@ -41,23 +27,12 @@ struct Shot {
   std::vector<uint8_t> pixels;
 
   Shot(int width, int height) : w(width), h(height) {
-    UseSoftwareGlWithoutDisplay();
-    WindowOptions o;
-    o.hidden = true;
-    o.width = w;
-    o.height = h;
-    o.vsync = false;
     std::string error;
-    auto window = Window::Open(o, error);
+    auto window = gl_test::OpenOffscreen(w, h, error);
     if (!window) {
       ADD_FAILURE() << error;
       return;
     }
-    if (!window->device().UseOffscreenTarget({w, h})) {
-      ADD_FAILURE() << "no offscreen target";
-      return;
-    }
-    Screen::SetSize(w, h);
     {
       World world;
       world.SetHeadless(false);
@@ -74,10 +49,7 @@ struct Shot {
     }
   }
   // y from the bottom, as screen points are.
-  Rgb At(int x, int y) const {
-    const size_t i = (size_t(h - 1 - y) * w + size_t(x)) * 4;
-    return {pixels[i], pixels[i + 1], pixels[i + 2]};
-  }
+  Rgb At(int x, int y) const { return gl_test::PixelAt(pixels, w, h, x, y); }
   template <class P>
   int Count(int x0, int y0, int x1, int y1, P pred) const {
     int n = 0;
