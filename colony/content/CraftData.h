@@ -20,7 +20,7 @@ class CraftData : public CSData, public GroupCarrier {
  public:
   std::string id;        // content id; look-ups and save records refer to a definition by it
   std::string title;     // display name
-  std::string icon;      // sprite name, for panels, slots and tooltips
+  std::string icon;      // sprite (content/textures/<icon>.png) for panels, slots and tooltips
   int sort_order = 0;    // display order in the sorted registries
   std::string desc;      // description text
   engine::TemplateRef template_;  // "template": what is instantiated in the world

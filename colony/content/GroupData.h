@@ -12,7 +12,7 @@ class GroupData : public CSData {
  public:
   std::string id;
   std::string title;
-  std::string icon;  // sprite name
+  std::string icon;  // sprite: content/textures/<icon>.png
 
   template <class T>
   static void Describe(engine::TypeBuilder<T>& t) {

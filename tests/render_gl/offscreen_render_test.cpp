@@ -21,44 +21,23 @@
 #include "engine/window/Screen.h"
 #include "engine/window/Window.h"
 
+#include "gl_test_support.h"
+
 using namespace engine;
 
 namespace {
 
-void UseSoftwareGlWithoutDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wl = std::getenv("WAYLAND_DISPLAY");
-  if (!(x && *x) && !(wl && *wl)) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-}
-
-struct Rgb {
-  int r, g, b;
-};
-
-::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 6) {
-  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-      std::abs(got.b - want.b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r
-                                       << ", " << want.g << ", " << want.b << ")";
-}
+using gl_test::Near;
+using gl_test::UseSoftwareGlWithoutDisplay;
+using gl_test::Rgb;
 
 class OffscreenRender : public ::testing::Test {
  protected:
   static constexpr int W = 64, H = 48;
   void SetUp() override {
-    UseSoftwareGlWithoutDisplay();
-    WindowOptions o;
-    o.hidden = true;
-    o.width = W;
-    o.height = H;
-    o.vsync = false;
     std::string error;
-    window = Window::Open(o, error);
+    window = gl_test::OpenOffscreen(W, H, error);
     ASSERT_NE(window, nullptr) << error;
-    ASSERT_TRUE(window->device().UseOffscreenTarget({W, H}));
-    Screen::SetSize(W, H);
     world = std::make_unique<World>();
     world->SetHeadless(false);
     // Orthographic, 10 pixels a unit; the view's centre is the world's origin.
@@ -89,10 +68,7 @@ class OffscreenRender : public ::testing::Test {
     return m;
   }
   // Pixel (x, y) with y counted from the bottom, as screen points are.
-  Rgb At(int x, int y) {
-    size_t i = (size_t(H - 1 - y) * W + size_t(x)) * 4;
-    return {pixels[i], pixels[i + 1], pixels[i + 2]};
-  }
+  Rgb At(int x, int y) { return gl_test::PixelAt(pixels, W, H, x, y); }
   void Render() {
     world->Step(1.0f / 60);
     pixels = window->device().ReadPixels();
