@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "colony/world/GroundQuery.h"
+#include "colony/core/PhysicsTool.h"
 #include "colony/core/UniqueID.h"
 #include "colony/world/Selectable.h"
 #include "colony/world/WorldHooks.h"
@@ -75,7 +75,7 @@ glm::vec3 Interactable::GetInteractPosition(engine::LayerMask layers, int index)
   const glm::vec3 candidate = center + use_range * glm::vec3(std::cos(angle), 0.0f, std::sin(angle));
   glm::vec3 ground;
   // Off the ground the circle point still beats the world origin.
-  if (GroundQuery::FindGroundPosition(candidate, layers, ground, 999.0f)) return ground;
+  if (PhysicsTool::FindGroundPosition(candidate, layers, ground, 999.0f)) return ground;
   return candidate;
 }
 

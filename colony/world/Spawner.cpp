@@ -6,7 +6,7 @@
 #include "colony/core/UniqueID.h"
 #include "colony/state/SaveData.h"
 #include "colony/world/CSObject.h"
-#include "colony/world/GroundQuery.h"
+#include "colony/core/PhysicsTool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Random.h"
@@ -61,7 +61,7 @@ void Spawner::Spawn() {
       transform().position() + distance * glm::vec3(std::cos(angle), 0.0f, std::sin(angle));
   glm::vec3 ground;
   // Trigger volumes count as surfaces: nothing appears inside a zone or a region.
-  if (!GroundQuery::FindGroundPositionObstacle(candidate, valid_floor_layer, ground, false, 999.0f)) return;
+  if (!PhysicsTool::FindGroundPositionObstacle(candidate, valid_floor_layer, ground, false, 999.0f)) return;
   CSObject::Create(data, ground);
 }
 
