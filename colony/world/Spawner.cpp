@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "colony/core/PhysicsTool.h"
 #include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
 #include "colony/state/SaveData.h"
 #include "colony/world/CSObject.h"
-#include "colony/core/PhysicsTool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Random.h"
