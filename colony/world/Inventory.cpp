@@ -87,7 +87,8 @@ void Inventory::OnRemove() { std::erase(inventory_list, this); }
 Selectable* Inventory::GetSelectable() const { return selectable_.get(); }
 
 std::string Inventory::UID() const {
-  const UniqueID* id = unique_id_.get();
+  // An object made at run time may get its UniqueID after this component was created.
+  const UniqueID* id = unique_id_ ? unique_id_.get() : GetComponent<UniqueID>();
   if (global || !id || !id->HasUID()) return SaveData::kGlobalInventory;
   return id->uid;
 }

@@ -54,7 +54,7 @@ void Item::OnRemove() {
 void Item::LeaveList() { std::erase(item_list, this); }
 
 std::string Item::UID() const {
-  const UniqueID* id = unique_id_.get();
+  const UniqueID* id = unique_id_ ? unique_id_.get() : GetComponent<UniqueID>();
   return id ? id->uid : std::string();
 }
 

@@ -7,6 +7,7 @@
 #include "colony/content/ConstructionData.h"
 #include "colony/world/Inventory.h"
 #include "colony/world/Item.h"
+#include "colony/world/Spawnable.h"
 #include "engine/core/Log.h"
 #include "world_test_support.h"
 
@@ -282,6 +283,23 @@ TEST_F(InventoryTest, StartingItemsSeedAMapOnce) {
   world->Step(0.01f);
   EXPECT_EQ(Inventory::GetGlobalData()->GetQuantity("wood"), 0);
   EXPECT_TRUE(Inventory::GetGlobalData()->items.empty());
+}
+
+TEST_F(InventoryTest, AnObjectMadeAtRunTimeKeepsItsOwnMap) {
+  // The template has no UniqueID: creation gives the object one after the inventory was made.
+  content.Write("templates/Chest.json", R"({ "name": "Chest", "components": [
+      { "@type": "Spawnable" }, { "@type": "Inventory", "global": false, "cargo_max": 10,
+        "starting_items": [ { "item": "items/wood", "quantity": 3 } ] } ] })");
+  content.Write("assets/spawns/chest.json", R"({ "@type": "SpawnData", "id": "chest", "title": "Chest", "template": "Chest" })");
+  test_support::LoadAllRegistries();
+  engine::GameObject* chest = Spawnable::Create(SpawnData::Get("chest"), {0, 0, 0});
+  ASSERT_TRUE(chest);
+  Inventory* inv = chest->GetComponent<Inventory>();
+  const std::string uid = chest->GetComponent<UniqueID>()->uid;
+  EXPECT_EQ(inv->UID(), uid);
+  world->Step(0.01f);
+  EXPECT_EQ(SaveData::Get()->GetInventory(uid)->GetQuantity("wood"), 3);
+  EXPECT_FALSE(SaveData::Get()->HasInventory("_GLOBAL_"));
 }
 
 }  // namespace
