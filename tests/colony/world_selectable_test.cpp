@@ -211,6 +211,20 @@ TEST_F(SelectableTest, NearestBySizeNeedsThePositionInsideTheSelectionSize) {
   EXPECT_EQ(Selectable::GetNearest({6, 0, 0}, 100), s);
 }
 
+TEST_F(SelectableTest, ARayPicksTheFirstHitThatIsSelectable) {
+  Box("Wall", {0, 1, 5}, {4, 2, 1});  // nearest, but nothing to select
+  engine::GameObject* crate = Box("Crate", {0, 1, 10}, {1, 1, 1});
+  crate->AddComponent<Selectable>();
+  engine::GameObject* barrel = Box("Barrel", {0, 1, 15}, {1, 1, 1});
+  barrel->AddComponent<Selectable>();
+  engine::Ray ray;
+  ray.origin = {0, 1, 0};
+  ray.direction = {0, 0, 1};
+  EXPECT_EQ(Selectable::GetRaycast(ray), crate->GetComponent<Selectable>());
+  ray.direction = {0, 0, -1};
+  EXPECT_EQ(Selectable::GetRaycast(ray), nullptr);
+}
+
 TEST_F(SelectableTest, GroupsFilterTheSearchesAndRandomPicksAreDistinct) {
   auto workers = engine::Content::Load<GroupData>("groups/workers");
   Selectable* a = MakeSelectable("A", {1, 0, 0});
@@ -271,6 +285,7 @@ TEST_F(SelectableTest, CreateDispatchesOnTheDefinitionsKind) {
   engine::GameObject* made = CSObject::Create(rock, {1, 0, 2});
   ASSERT_TRUE(made);
   EXPECT_EQ(made->GetComponent<Spawnable>()->data, rock);
+  EXPECT_NEAR(made->transform().eulerAngles().y, 90.0f, 1e-3f) << "the template's rotation";
   made = CSObject::Create(wild, {1, 0, 2}, glm::quat(glm::vec3(0, 1, 0)));
   ASSERT_TRUE(made);
   EXPECT_EQ(made->GetComponent<Spawnable>()->data, rock) << "a spawn group makes one of its members";
