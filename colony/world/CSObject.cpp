@@ -21,11 +21,6 @@ namespace Quarrow {
 
 std::vector<CSObject*> CSObject::obj_list;
 
-WorldHooks& WorldHooks::Get() {
-  static WorldHooks hooks;
-  return hooks;
-}
-
 void CSObject::OnCreate() {
   obj_list.push_back(this);
   cselect.Reset(GetComponent<Selectable>());
