@@ -7,6 +7,25 @@
 namespace Quarrow::Nrbf {
 namespace {
 
+// The records that make an object (and so may stand at the top level or as a member's value).
+bool IsObjectRecord(uint8_t r) {
+  switch (static_cast<RecordType>(r)) {
+    case RecordType::ClassWithId:
+    case RecordType::SystemClassWithMembers:
+    case RecordType::ClassWithMembers:
+    case RecordType::SystemClassWithMembersAndTypes:
+    case RecordType::ClassWithMembersAndTypes:
+    case RecordType::BinaryObjectString:
+    case RecordType::BinaryArray:
+    case RecordType::ArraySinglePrimitive:
+    case RecordType::ArraySingleObject:
+    case RecordType::ArraySingleString:
+      return true;
+    default:
+      return false;
+  }
+}
+
 constexpr int kMaxRank = 32;
 
 std::string Num(int64_t v) { return std::to_string(v); }
@@ -107,22 +126,9 @@ class Reader {
         ReadLibrary();
         continue;
       }
-      switch (static_cast<RecordType>(r)) {
-        case RecordType::ClassWithId:
-        case RecordType::SystemClassWithMembers:
-        case RecordType::ClassWithMembers:
-        case RecordType::SystemClassWithMembersAndTypes:
-        case RecordType::ClassWithMembersAndTypes:
-        case RecordType::BinaryObjectString:
-        case RecordType::BinaryArray:
-        case RecordType::ArraySinglePrimitive:
-        case RecordType::ArraySingleObject:
-        case RecordType::ArraySingleString:
-          ReadObjectRecord(static_cast<RecordType>(r), 0);
-          break;
-        default:
-          throw Error("unexpected record " + Num(r) + " at the top level (offset " + Num(pos_ - 1) + ")");
-      }
+      if (!IsObjectRecord(r))
+        throw Error("unexpected record " + Num(r) + " at the top level (offset " + Num(pos_ - 1) + ")");
+      ReadObjectRecord(static_cast<RecordType>(r), 0);
     }
 
     for (const Fixup& f : fixups_) {
@@ -443,18 +449,8 @@ class Reader {
           fixups_.push_back({owner, slot, id});
           return Value::Null();  // filled in by the fixup pass
         }
-        case RecordType::ClassWithId:
-        case RecordType::SystemClassWithMembers:
-        case RecordType::ClassWithMembers:
-        case RecordType::SystemClassWithMembersAndTypes:
-        case RecordType::ClassWithMembersAndTypes:
-        case RecordType::BinaryObjectString:
-        case RecordType::BinaryArray:
-        case RecordType::ArraySinglePrimitive:
-        case RecordType::ArraySingleObject:
-        case RecordType::ArraySingleString:
-          return Value::Ref(ReadObjectRecord(static_cast<RecordType>(r), depth));
         default:
+          if (IsObjectRecord(r)) return Value::Ref(ReadObjectRecord(static_cast<RecordType>(r), depth));
           throw Error("unexpected record " + Num(r) + " in a member (offset " + Num(pos_ - 1) + ")");
       }
     }
