@@ -29,9 +29,8 @@ const InventoryData* PeekMap(const std::string& uid) {
   return found ? found->get() : nullptr;
 }
 
-// Costs are asked of the colony-wide stock, whether or not a global inventory is in the scene.
-int CountInGlobal(const GroupData* group) {
-  const InventoryData* map = PeekMap(SaveData::kGlobalInventory);
+// Units held in the group (all units for no group); summed wide, so huge stacks cannot wrap.
+int SumInGroup(const InventoryData* map, const GroupData* group) {
   if (!map) return 0;
   int64_t total = 0;
   for (const auto& [id, quantity] : map->items) {
@@ -43,6 +42,11 @@ int CountInGlobal(const GroupData* group) {
     if (def && def->HasGroup(group)) total += quantity;
   }
   return ClampToInt(total);
+}
+
+// Costs are asked of the colony-wide stock, whether or not a global inventory is in the scene.
+int CountInGlobal(const GroupData* group) {
+  return SumInGroup(PeekMap(SaveData::kGlobalInventory), group);
 }
 
 void InstallCraftChecks() {
@@ -266,18 +270,7 @@ int Inventory::CountItem(const ItemData* item) const {
 }
 
 int Inventory::CountItemGroup(const GroupData* group) const {
-  const InventoryData* map = Peek();
-  if (!map) return 0;
-  int64_t total = 0;
-  for (const auto& [id, quantity] : map->items) {
-    if (!group) {
-      total += quantity;
-      continue;
-    }
-    auto def = ItemData::Get(id);
-    if (def && def->HasGroup(group)) total += quantity;
-  }
-  return ClampToInt(total);
+  return SumInGroup(Peek(), group);
 }
 
 int Inventory::CountItems() const {

@@ -97,6 +97,16 @@ void Item::Kill() {
   if (SaveData* save = SaveData::Get(); save && !uid.empty()) save->RemoveItem(uid);
 }
 
+// A template may lack the item or its id; both are added so every world item can be saved.
+Item* Item::PrepareItemObject(engine::GameObject& object) {
+  Item* item = object.GetComponent<Item>();
+  if (!item) item = object.AddComponent<Item>();
+  UniqueID* id = object.GetComponent<UniqueID>();
+  if (!id) id = object.AddComponent<UniqueID>();
+  item->unique_id_.Reset(id);
+  return item;
+}
+
 Item* Item::Create(const std::shared_ptr<ItemData>& data, const glm::vec3& pos, int quantity) {
   engine::World* world = engine::World::CurrentOrNull();
   if (!world || !data) return nullptr;
@@ -106,11 +116,8 @@ Item* Item::Create(const std::shared_ptr<ItemData>& data, const glm::vec3& pos, 
   }
   engine::GameObject* object = world->Instantiate(data->template_, pos, glm::quat(1, 0, 0, 0));
   if (!object) return nullptr;
-  Item* item = object->GetComponent<Item>();
-  if (!item) item = object->AddComponent<Item>();
-  UniqueID* id = object->GetComponent<UniqueID>();
-  if (!id) id = object->AddComponent<UniqueID>();
-  item->unique_id_.Reset(id);
+  Item* item = PrepareItemObject(*object);
+  UniqueID* id = item->unique_id_.get();
   item->data = data;
   item->quantity = quantity;
   id->uid = UniqueID::GenerateUniqueID(11, 17);
@@ -132,11 +139,8 @@ Item* Item::Spawn(const std::string& uid, const std::shared_ptr<SaveItemData>& r
   if (!def || record->scene != SceneNav::GetCurrentScene() || def->template_.empty()) return nullptr;
   engine::GameObject* object = world->Instantiate(def->template_, record->pos.ToVector(), glm::quat(1, 0, 0, 0));
   if (!object) return nullptr;
-  Item* item = object->GetComponent<Item>();
-  if (!item) item = object->AddComponent<Item>();
-  UniqueID* id = object->GetComponent<UniqueID>();
-  if (!id) id = object->AddComponent<UniqueID>();
-  item->unique_id_.Reset(id);
+  Item* item = PrepareItemObject(*object);
+  UniqueID* id = item->unique_id_.get();
   id->SetUID(uid);
   item->data = def;
   item->quantity = record->quantity;

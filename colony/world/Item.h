@@ -56,6 +56,7 @@ class Item : public CSObject {
   }
 
  private:
+  static Item* PrepareItemObject(engine::GameObject& object);
   void LeaveList();
   void WriteQuantity();
 
