@@ -12,6 +12,7 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -20,6 +21,14 @@ namespace {
 constexpr int kMaxPathPolygons = 1024;
 constexpr int kMaxCorners = 256;
 constexpr int kVertsPerPoly = 6;
+// What one bake covers at most, besides the settings' cell budget. Recast rasterizes in floats,
+// which lose the cell size far from the origin, keeps heights in 13 bits, and shares 22 bits of a
+// polygon id between tile and polygon; past these, one oversized collider would abort or corrupt
+// the bake, so the box around the scenery is cut down to the part nearest the origin.
+constexpr double kMaxBakeCoordinate = 1e5;
+constexpr int kMaxBakeTiles = 1 << 14;
+constexpr int kMaxHeightCells = 8000;
+constexpr int kMaxRadiusCells = 127;  // Recast erodes with 8-bit distances
 
 // Recast keeps 0 for "nothing here", so area n travels as n + 1.
 unsigned char RecastArea(int area) {
@@ -73,6 +82,50 @@ std::vector<float> Footprint(const std::vector<glm::vec3>& points) {
   return out;
 }
 
+// The axis-aligned box one bake covers, in double so that distant scenery can be measured.
+struct BakeBox {
+  glm::dvec3 min, max;
+  bool Contains(const glm::dvec3& p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
+  }
+};
+
+// Of [lo, hi], the stretch at most `size` long that lies nearest to 0.
+void Narrow(double& lo, double& hi, double size) {
+  if (hi - lo <= size) return;
+  const double center = std::clamp(0.0, lo + 0.5 * size, hi - 0.5 * size);
+  lo = center - 0.5 * size;
+  hi = center + 0.5 * size;
+}
+
+// The part of a convex polygon inside the box (Sutherland-Hodgman, one face at a time). Recast
+// clips triangles to its cells in floats, which goes wrong for triangles far larger than a tile,
+// so they reach it already cut to the bake. A polygon inside the box comes back unchanged.
+std::vector<glm::dvec3> ClipToBox(std::vector<glm::dvec3> poly, const BakeBox& box, bool vertical = true) {
+  std::vector<glm::dvec3> out;
+  for (int face = 0; face < 6 && !poly.empty(); ++face) {
+    const int axis = face / 2;
+    if (axis == 1 && !vertical) continue;
+    const bool upper = face % 2 == 1;
+    const double bound = upper ? box.max[axis] : box.min[axis];
+    auto inside = [&](const glm::dvec3& p) { return upper ? p[axis] <= bound : p[axis] >= bound; };
+    out.clear();
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const glm::dvec3& prev = poly[(i + poly.size() - 1) % poly.size()];
+      const glm::dvec3& cur = poly[i];
+      if (inside(cur) != inside(prev)) {
+        const double t = (bound - prev[axis]) / (cur[axis] - prev[axis]);
+        glm::dvec3 cut = prev + (cur - prev) * t;
+        cut[axis] = bound;
+        out.push_back(cut);
+      }
+      if (inside(cur)) out.push_back(cur);
+    }
+    poly.swap(out);
+  }
+  return poly;
+}
+
 struct PreparedVolume {
   std::vector<float> footprint;
   float min_x, max_x, min_z, max_z;
@@ -80,9 +133,19 @@ struct PreparedVolume {
   unsigned char area;
 };
 
-PreparedVolume Prepare(const NavVolume& v, float below, float above) {
+PreparedVolume Prepare(const NavVolume& v, float below, float above, const BakeBox& box) {
   PreparedVolume out;
   out.footprint = Footprint(v.points);
+  bool beyond = false;
+  for (size_t i = 0; i < out.footprint.size(); i += 3)
+    beyond |= !box.Contains({out.footprint[i], box.min.y, out.footprint[i + 2]});
+  if (beyond) {
+    std::vector<glm::dvec3> poly;
+    for (size_t i = 0; i < out.footprint.size(); i += 3) poly.push_back({out.footprint[i], 0.0, out.footprint[i + 2]});
+    out.footprint.clear();
+    for (const glm::dvec3& p : ClipToBox(std::move(poly), box, false))
+      out.footprint.insert(out.footprint.end(), {float(p.x), 0.0f, float(p.z)});
+  }
   out.min_x = out.min_z = std::numeric_limits<float>::max();
   out.max_x = out.max_z = std::numeric_limits<float>::lowest();
   for (size_t i = 0; i < out.footprint.size(); i += 3) {
@@ -91,8 +154,9 @@ PreparedVolume Prepare(const NavVolume& v, float below, float above) {
     out.min_z = std::min(out.min_z, out.footprint[i + 2]);
     out.max_z = std::max(out.max_z, out.footprint[i + 2]);
   }
-  out.min_y = std::min(v.min_y, v.max_y) - below;
-  out.max_y = std::max(v.min_y, v.max_y) + above;
+  // Kept within the bake's heights: Recast turns them into whole cell counts.
+  out.min_y = float(std::clamp(double(std::min(v.min_y, v.max_y)) - below, box.min.y, box.max.y));
+  out.max_y = float(std::clamp(double(std::max(v.min_y, v.max_y)) + above, box.min.y, box.max.y));
   out.area = RecastArea(v.area);
   return out;
 }
@@ -150,15 +214,20 @@ std::unique_ptr<DetourNavigator> DetourNavigator::Build(const NavMeshInput& in, 
   s.agent_slope = std::isfinite(s.agent_slope) ? std::clamp(s.agent_slope, 0.0f, 89.9f) : 45.0f;
   s.tile_size = std::clamp(s.tile_size, 16, 1024);
   const float cs = s.cell_size, ch = s.cell_height;
+  // Settings turn into whole cell counts; absurd ones must not overflow them.
+  s.agent_radius = std::min(s.agent_radius, float(kMaxRadiusCells) * cs);
+  auto cells = [](double v, int most) { return int(std::clamp(v, 0.0, double(most))); };
+  const int walkable_height = cells(std::ceil(s.agent_height / ch), kMaxHeightCells);
+  const int walkable_climb = cells(std::floor(s.agent_climb / ch), kMaxHeightCells);
+  const int walkable_radius = cells(std::ceil(s.agent_radius / cs), kMaxRadiusCells);
+  const int border = walkable_radius + 3;
+  const float min_region = std::isfinite(s.min_region_area) ? std::max(s.min_region_area, 0.0f) : 0.0f;
+  const int min_region_cells = cells(min_region / (cs * cs), std::numeric_limits<int>::max());
 
   // Clean triangles, their Recast areas and the box around them.
   const int vertex_count = static_cast<int>(in.vertices.size());
-  std::vector<float> verts;
-  verts.reserve(in.vertices.size() * 3);
-  for (const glm::vec3& v : in.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
-  std::vector<int> tris;
-  std::vector<unsigned char> areas;
-  std::vector<float> tri_box;  // min x, max x, min z, max z per kept triangle
+  std::vector<int> valid;  // first index of each clean triangle in in.triangles
+  std::vector<unsigned char> valid_areas;
   const float walkable_cos = std::cos(glm::radians(s.agent_slope));
   const unsigned char ground_area = RecastArea(s.default_area);
   glm::vec3 bmin(std::numeric_limits<float>::max()), bmax(std::numeric_limits<float>::lowest());
@@ -176,27 +245,110 @@ std::unique_ptr<DetourNavigator> DetourNavigator::Build(const NavMeshInput& in, 
       if (len > 0 && n.y / len >= walkable_cos) area = ground_area;
     }
     any_ground |= area != RC_NULL_AREA;
-    tris.insert(tris.end(), {a, b, c});
-    areas.push_back(area);
-    tri_box.insert(tri_box.end(), {std::min({pa.x, pb.x, pc.x}), std::max({pa.x, pb.x, pc.x}),
-                                   std::min({pa.z, pb.z, pc.z}), std::max({pa.z, pb.z, pc.z})});
+    valid.push_back(int(t));
+    valid_areas.push_back(area);
     bmin = glm::min(bmin, glm::min(pa, glm::min(pb, pc)));
     bmax = glm::max(bmax, glm::max(pa, glm::max(pb, pc)));
   }
   if (!any_ground) return fail("no walkable ground");
+
+  // The bake's box: the scenery with an agent's headroom, cut down to what one bake covers.
+  const BakeBox scenery{glm::dvec3(bmin) - glm::dvec3(0, s.agent_height, 0),
+                        glm::dvec3(bmax) + glm::dvec3(0, s.agent_height, 0)};
+  BakeBox box = scenery;
+  for (int axis = 0; axis < 3; ++axis) {
+    box.min[axis] = std::max(box.min[axis], -kMaxBakeCoordinate);
+    box.max[axis] = std::min(box.max[axis], kMaxBakeCoordinate);
+    if (box.min[axis] > box.max[axis])
+      return fail(format("the static scenery lies farther than {0} units from the origin", kMaxBakeCoordinate));
+  }
+  Narrow(box.min.y, box.max.y, double(kMaxHeightCells) * ch);
+  const int ts = s.tile_size;
+  const double tile_span = double(ts) * cs;
+  double tiles_x_cap = std::max(std::ceil((box.max.x - box.min.x) / tile_span), 1.0);
+  double tiles_z_cap = std::max(std::ceil((box.max.z - box.min.z) / tile_span), 1.0);
+  const double max_cells = std::isfinite(s.max_cells) ? s.max_cells : NavBakeSettings().max_cells;
+  const double allowed_tiles = std::clamp(std::floor(max_cells / (double(ts) * ts)), 1.0, double(kMaxBakeTiles));
+  if (tiles_x_cap * tiles_z_cap > allowed_tiles) {
+    // The shorter side is kept whole when the longer one can make up for it.
+    const bool x_longer = tiles_x_cap >= tiles_z_cap;
+    double& longer = x_longer ? tiles_x_cap : tiles_z_cap;
+    double& shorter = x_longer ? tiles_z_cap : tiles_x_cap;
+    if (shorter * shorter > allowed_tiles)
+      shorter = longer = std::floor(std::sqrt(allowed_tiles));
+    else
+      longer = std::floor(allowed_tiles / shorter);
+    Narrow(box.min.x, box.max.x, tiles_x_cap * tile_span);
+    Narrow(box.min.z, box.max.z, tiles_z_cap * tile_span);
+  }
+  const bool cut_x = box.min.x != scenery.min.x || box.max.x != scenery.max.x;
+  const bool cut_y = box.min.y != scenery.min.y || box.max.y != scenery.max.y;
+  const bool cut_z = box.min.z != scenery.min.z || box.max.z != scenery.max.z;
+  if (cut_x || cut_y || cut_z) {
+    const glm::dvec3 whole = scenery.max - scenery.min, kept = box.max - box.min, mid = (box.min + box.max) * 0.5;
+    Log::Warning(format("Navigation bake: the static scenery spans {0:F0} x {1:F0} x {2:F0} units, more than one "
+                        "bake covers; only {3:F0} x {4:F0} x {5:F0} around ({6:F0}, {7:F0}, {8:F0}) is baked",
+                        whole.x, whole.y, whole.z, kept.x, kept.y, kept.z, mid.x, mid.y, mid.z));
+  }
+  if (cut_x) bmin.x = float(box.min.x), bmax.x = float(box.max.x);
+  if (cut_z) bmin.z = float(box.min.z), bmax.z = float(box.max.z);
   // Recast puts a surface on top of the cell it falls in. Cells are laid half a cell off whole
   // multiples of their height and the mesh is lowered by half a cell, so flat ground at such a
   // height (0 above all) comes out exactly where it is and any other within half a cell.
-  bmin.y = std::floor((bmin.y - s.agent_height) / ch) * ch - 0.5f * ch;
-  bmax.y += s.agent_height;
+  if (cut_y) {
+    bmin.y = std::floor(float(box.min.y) / ch) * ch - 0.5f * ch;
+    bmax.y = float(box.max.y);
+  } else {
+    bmin.y = std::floor((bmin.y - s.agent_height) / ch) * ch - 0.5f * ch;
+    bmax.y += s.agent_height;
+  }
 
   int grid_w = 0, grid_h = 0;
   rcCalcGridSize(&bmin.x, &bmax.x, cs, &grid_w, &grid_h);
-  const int ts = s.tile_size;
+  grid_w = std::min(grid_w, int(tiles_x_cap) * ts);
+  grid_h = std::min(grid_h, int(tiles_z_cap) * ts);
   const int tiles_x = std::max((grid_w + ts - 1) / ts, 1), tiles_z = std::max((grid_h + ts - 1) / ts, 1);
   const int tile_bits = int(dtIlog2(dtNextPow2(unsigned(tiles_x * tiles_z))));
   if (tile_bits > 14) return fail("the ground spans too many tiles; raise tile_size or cell_size");
   const int poly_bits = std::min(22 - tile_bits, 16);
+
+  // What reaches Recast lies within the tiles and their borders; a triangle that reaches past them
+  // is cut to them (the rest of the scenery is not baked).
+  const BakeBox clip{glm::dvec3(bmin.x - double(border + 1) * cs, bmin.y - ch, bmin.z - double(border + 1) * cs),
+                     glm::dvec3(bmin.x + double(tiles_x * ts + border + 1) * cs, bmax.y + ch,
+                                bmin.z + double(tiles_z * ts + border + 1) * cs)};
+  std::vector<float> verts;
+  verts.reserve(in.vertices.size() * 3);
+  for (const glm::vec3& v : in.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
+  std::vector<int> tris;
+  std::vector<unsigned char> areas;
+  std::vector<float> tri_box;  // min x, max x, min z, max z per kept triangle
+  auto keep = [&](int a, int b, int c, unsigned char area) {
+    const float* pa = &verts[3 * size_t(a)];
+    const float* pb = &verts[3 * size_t(b)];
+    const float* pc = &verts[3 * size_t(c)];
+    tris.insert(tris.end(), {a, b, c});
+    areas.push_back(area);
+    tri_box.insert(tri_box.end(), {std::min({pa[0], pb[0], pc[0]}), std::max({pa[0], pb[0], pc[0]}),
+                                   std::min({pa[2], pb[2], pc[2]}), std::max({pa[2], pb[2], pc[2]})});
+  };
+  any_ground = false;
+  for (size_t k = 0; k < valid.size(); ++k) {
+    const int* corner = &in.triangles[size_t(valid[k])];
+    auto corner_at = [&](int i) { return glm::dvec3(in.vertices[size_t(corner[i])]); };
+    if (clip.Contains(corner_at(0)) && clip.Contains(corner_at(1)) && clip.Contains(corner_at(2))) {
+      keep(corner[0], corner[1], corner[2], valid_areas[k]);
+    } else {
+      const std::vector<glm::dvec3> poly = ClipToBox({corner_at(0), corner_at(1), corner_at(2)}, clip);
+      if (poly.size() < 3) continue;
+      const int first = int(verts.size() / 3);
+      for (const glm::dvec3& p : poly) verts.insert(verts.end(), {float(p.x), float(p.y), float(p.z)});
+      for (int i = 1; i + 1 < int(poly.size()); ++i) keep(first, first + i, first + i + 1, valid_areas[k]);
+    }
+    any_ground |= valid_areas[k] != RC_NULL_AREA;
+  }
+  if (!any_ground) return fail("no walkable ground in the part that is baked");
+  const int baked_vertex_count = int(verts.size() / 3);
 
   auto nav = std::unique_ptr<DetourNavigator>(new DetourNavigator());
   nav->settings_ = s;
@@ -210,14 +362,10 @@ std::unique_ptr<DetourNavigator> DetourNavigator::Build(const NavMeshInput& in, 
   params.maxPolys = 1 << poly_bits;
   if (!nav->mesh_ || dtStatusFailed(nav->mesh_->init(&params))) return fail("the navigation mesh could not be set up");
 
-  const int walkable_height = int(std::ceil(s.agent_height / ch));
-  const int walkable_climb = int(std::floor(s.agent_climb / ch));
-  const int walkable_radius = int(std::ceil(s.agent_radius / cs));
-  const int border = walkable_radius + 3;
   std::vector<PreparedVolume> obstacles, marks;
-  for (const NavVolume& v : in.obstacles) obstacles.push_back(Prepare(v, s.agent_climb + ch, ch));
+  for (const NavVolume& v : in.obstacles) obstacles.push_back(Prepare(v, s.agent_climb + ch, ch, clip));
   for (const NavVolume& v : in.area_volumes) {
-    PreparedVolume p = Prepare(v, 0, 0);
+    PreparedVolume p = Prepare(v, 0, 0, clip);
     // A not-walkable volume cuts like an obstacle, so agents keep their distance from it too.
     (p.area == RC_NULL_AREA ? obstacles : marks).push_back(std::move(p));
   }
@@ -236,7 +384,7 @@ std::unique_ptr<DetourNavigator> DetourNavigator::Build(const NavMeshInput& in, 
       cfg.walkableRadius = walkable_radius;
       cfg.maxEdgeLen = int(12.0f / cs);
       cfg.maxSimplificationError = 1.3f;
-      cfg.minRegionArea = int(std::max(s.min_region_area, 0.0f) / (cs * cs));
+      cfg.minRegionArea = min_region_cells;
       cfg.mergeRegionArea = 400;
       cfg.maxVertsPerPoly = kVertsPerPoly;
       cfg.tileSize = ts;
@@ -263,7 +411,7 @@ std::unique_ptr<DetourNavigator> DetourNavigator::Build(const NavMeshInput& in, 
 
       RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
       if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cs, ch)) continue;
-      if (!rcRasterizeTriangles(&ctx, verts.data(), vertex_count, tile_tris.data(), tile_areas.data(),
+      if (!rcRasterizeTriangles(&ctx, verts.data(), baked_vertex_count, tile_tris.data(), tile_areas.data(),
                                 int(tile_areas.size()), *solid, walkable_climb))
         continue;
       rcFilterLowHangingWalkableObstacles(&ctx, walkable_climb, *solid);

@@ -19,6 +19,9 @@ struct NavBakeSettings {
   int default_area = 0;          // the area number of walkable ground
   int max_search_nodes = 4096;   // a path search visits at most this many polygons
   std::vector<float> area_costs;  // walking cost per area number (missing ones cost 1)
+  // The most cells one bake covers (1024 x 1024 units at the default cell size); scenery beyond is
+  // left out, keeping the part nearest the origin, with a warning.
+  double max_cells = double(1 << 24);
 };
 
 // A convex footprint (its points' x and z; the hull is taken) between two heights.
