@@ -39,6 +39,7 @@ void Region::OnCreate() {
   extents = glm::vec3(0.0f);
   ReadColliderBounds(gameObject(), center, extents);
   nb_in_region = 0;
+  inside_.clear();
 }
 
 void Region::OnRemove() { std::erase(region_list, this); }
@@ -52,14 +53,27 @@ bool Region::Counts(Character* actor) const {
   return select && select->HasGroup(trigger_group.get());
 }
 
+engine::GameObject* Region::ObjectOf(Character* actor) {
+  const WorldHooks& hooks = WorldHooks::Get();
+  return hooks.object_of ? hooks.object_of(*actor) : nullptr;
+}
+
 void Region::OnEnter(Character* actor) {
   if (!Counts(actor)) return;
+  inside_.emplace_back(ObjectOf(actor));
   nb_in_region += 1;
   onEnterRegion.Invoke(actor);
 }
 
 void Region::OnExit(Character* actor) {
-  if (!Counts(actor)) return;
+  // Only one that was counted in is counted out: a character that never entered, or that the
+  // group kept out on the way in, would leave the count below the characters inside.
+  if (!actor) return;
+  engine::GameObject* object = ObjectOf(actor);
+  auto it = std::find_if(inside_.begin(), inside_.end(),
+                         [object](const engine::Ref<engine::GameObject>& in) { return in.get() == object; });
+  if (it == inside_.end()) return;
+  inside_.erase(it);
   nb_in_region -= 1;
   if (nb_in_region == 0) onExitRegion.Invoke(actor);
 }

@@ -11,6 +11,7 @@
 #include "colony/content/GroupData.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace Quarrow {
 
@@ -62,6 +63,10 @@ class Region : public engine::Component {
 
  private:
   bool Counts(Character* actor) const;
+  static engine::GameObject* ObjectOf(Character* actor);
+
+  // The objects of the characters counted in, once per counted entry.
+  std::vector<engine::Ref<engine::GameObject>> inside_;
 };
 
 }  // namespace Quarrow

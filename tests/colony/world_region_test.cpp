@@ -1,8 +1,9 @@
 // Regions: the box from their collider, containment, random positions, the look-up by id, and
 // the counting of characters that enter and leave (through the physics too, including one that
-// is destroyed inside).
+// is destroyed inside, and leaves of characters that were never counted in).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "colony/world/Region.h"
@@ -110,6 +111,55 @@ TEST_F(RegionTest, ATriggerGroupIgnoresOtherCharacters) {
   r->OnExit(worker->AsCharacter());
   EXPECT_EQ(enters, 1);
   EXPECT_EQ(exits, 1);
+}
+
+// Only a character that was counted in is counted out: a leave without an entry, or by one the
+// group kept out on the way in, changes nothing. Steps: "+W" W enters, "-W" W leaves, "joinW" /
+// "quitW" W joins or quits the workers; W and X are workers, V is not.
+TEST_F(RegionTest, OnlyCharactersThatEnteredAreCountedOut) {
+  struct Case {
+    std::vector<std::string> steps;
+    int inside;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {{"-W", "+W"}, 1, {"enter W"}},
+      {{"-W", "+W", "-W"}, 0, {"enter W", "exit W"}},
+      {{"+W", "-X", "-X", "+X", "-W"}, 1, {"enter W", "enter X"}},
+      {{"+W", "+W", "-W"}, 1, {"enter W", "enter W"}},  // two colliders of one character
+      {{"+V", "-V", "+W"}, 1, {"enter W"}},
+      {{"+V", "joinV", "-V", "+W", "-W"}, 0, {"enter W", "exit W"}},
+      {{"+W", "quitW", "-W"}, 0, {"enter W", "exit W"}},
+  };
+  const auto workers = engine::Content::Load<GroupData>("groups/workers");
+  for (const Case& c : cases) {
+    std::string name;
+    for (const std::string& step : c.steps) name += step + " ";
+    SCOPED_TRACE(name);
+    Region* r = MakeRegion("workshop", {0, 0, 0});
+    r->trigger_group = workers;
+    std::map<std::string, TestCharacter*> who = {{"W", MakeWalker("W", {50, 0, 0}, workers.get())},
+                                                 {"X", MakeWalker("X", {60, 0, 0}, workers.get())},
+                                                 {"V", MakeWalker("V", {70, 0, 0})}};
+    std::vector<std::string> calls;
+    r->onEnterRegion.Add([&](Character* a) { calls.push_back("enter " + TestCharacter::From(a)->name()); });
+    r->onExitRegion.Add([&](Character* a) { calls.push_back("exit " + TestCharacter::From(a)->name()); });
+    for (const std::string& step : c.steps) {
+      const bool moves = step[0] == '+' || step[0] == '-';
+      TestCharacter* actor = who.at(step.substr(moves ? 1 : 4));
+      std::vector<std::shared_ptr<GroupData>>& groups = actor->GetComponent<Selectable>()->groups;
+      if (step[0] == '+') r->OnEnter(actor->AsCharacter());
+      if (step[0] == '-') r->OnExit(actor->AsCharacter());
+      if (step.starts_with("join")) groups = {workers};
+      if (step.starts_with("quit")) groups.clear();
+    }
+    EXPECT_EQ(r->nb_in_region, c.inside);
+    EXPECT_EQ(r->IsActivated(), c.inside > 0);
+    EXPECT_EQ(calls, c.calls);
+    world->Destroy(&r->gameObject());
+    for (auto& [n, actor] : who) world->Destroy(&actor->gameObject());
+    world->Step(0.01f);
+  }
 }
 
 TEST_F(RegionTest, CharactersWalkingInAndOutAreCountedAndOneDestroyedInsideLeaves) {
