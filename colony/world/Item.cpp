@@ -36,14 +36,24 @@ void Item::OnCreate() {
   item_list.push_back(this);
   interactable_.Reset(GetComponent<Interactable>());
   unique_id_.Reset(GetComponent<UniqueID>());
+  // A stack placed by the scene's author comes back with what was left of it before anything can
+  // take from it: a later restore would undo what was taken meanwhile.
+  restore_pending_ = !RestoreQuantity();
+  created_quantity_ = quantity;
 }
 
 void Item::OnFirstFrame() {
-  // A stack placed by the scene's author comes back with what was left of it.
-  const std::string uid = UID();
+  // Made before the world state was there: restored now, unless it has changed since.
+  if (restore_pending_ && quantity == created_quantity_) RestoreQuantity();
+  restore_pending_ = false;
+}
+
+bool Item::RestoreQuantity() {
   SaveData* save = SaveData::Get();
-  if (!uid.empty() && save)
+  if (!save) return false;
+  if (const std::string uid = UID(); !uid.empty())
     if (const auto* record = save->items.Find(uid); record && *record) quantity = (*record)->quantity;
+  return true;
 }
 
 void Item::OnRemove() {
@@ -120,7 +130,8 @@ Item* Item::Create(const std::shared_ptr<ItemData>& data, const glm::vec3& pos, 
   UniqueID* id = item->unique_id_.get();
   item->data = data;
   item->quantity = quantity;
-  id->uid = UniqueID::GenerateUniqueID(11, 17);
+  // Registered, so the rest of this run finds it by id; a template's authored id is dropped.
+  id->SetUID(UniqueID::GenerateUniqueID(11, 17));
   if (SaveData* save = SaveData::Get()) {
     std::shared_ptr<SaveItemData> record = save->GetItem(id->uid);
     record->id = data->id;

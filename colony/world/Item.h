@@ -59,9 +59,13 @@ class Item : public CSObject {
   static Item* PrepareItemObject(engine::GameObject& object);
   void LeaveList();
   void WriteQuantity();
+  // The quantity from the record under the unique id, when there is one; false without a world state.
+  bool RestoreQuantity();
 
   engine::Ref<Interactable> interactable_;
   engine::Ref<UniqueID> unique_id_;
+  bool restore_pending_ = false;  // no world state when created
+  int created_quantity_ = 0;
 };
 
 }  // namespace Quarrow

@@ -24,6 +24,21 @@ const bool spawn_installed = [] {
   return true;
 }();
 
+// The template at `pos` with its own rotation. Its creation steps must already see it there (a
+// region takes its box from its collider then), so it is built under a switched-off holder, placed,
+// and only then taken out into the scene.
+engine::GameObject* InstantiateAt(engine::World& world, const engine::TemplateRef& tmpl, const glm::vec3& pos) {
+  engine::GameObject* holder = world.CreateObject("Spawn holder");
+  holder->SetActive(false);
+  engine::GameObject* object = world.Instantiate(tmpl, holder);
+  if (object) {
+    object->transform().SetPosition(pos);
+    object->SetParent(nullptr);
+  }
+  world.DestroyImmediate(holder);
+  return object;
+}
+
 engine::GameObject* Make(const std::shared_ptr<SpawnData>& requested, const glm::vec3& pos,
                          const std::optional<glm::quat>& rot) {
   engine::World* world = engine::World::CurrentOrNull();
@@ -34,13 +49,14 @@ engine::GameObject* Make(const std::shared_ptr<SpawnData>& requested, const glm:
     engine::Log::Warning("Spawn " + data->id + " has no template to create");
     return nullptr;
   }
-  engine::GameObject* object = rot ? world->Instantiate(data->template_, pos, *rot) : world->Instantiate(data->template_);
+  engine::GameObject* object =
+      rot ? world->Instantiate(data->template_, pos, *rot) : InstantiateAt(*world, data->template_, pos);
   if (!object) return nullptr;
-  if (!rot) object->transform().SetPosition(pos);
   if (Spawnable* spawnable = object->GetComponent<Spawnable>()) spawnable->data = data;
   UniqueID* id = object->GetComponent<UniqueID>();
   if (!id) id = object->AddComponent<UniqueID>();
-  id->uid = UniqueID::GenerateUniqueID(11, 17);
+  // Registered, so the rest of this run finds it by id; a template's authored id is dropped.
+  id->SetUID(UniqueID::GenerateUniqueID(11, 17));
   if (SaveData* save = SaveData::Get()) {
     std::shared_ptr<SaveSpawnedData> record = save->GetSpawnedObject(id->uid);
     record->id = data->id;

@@ -1,11 +1,14 @@
-// World items and spawnables: creation, records, re-creation after a reload, stacks that are
-// partly taken; spawners: the game-time timer, its pause and persistence, the floor they spawn on
-// and their limit.
+// World items and spawnables: creation, records, registration of their ids, where their creation
+// steps see them, re-creation after a reload, stacks that are partly taken; spawners: the
+// game-time timer, its pause and persistence, the floor they spawn on and their limit.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "colony/content/CraftGroupData.h"
 #include "colony/core/TheGame.h"
 #include "colony/world/Item.h"
+#include "colony/world/Region.h"
 #include "colony/world/Selectable.h"
 #include "colony/world/Spawnable.h"
 #include "colony/world/Spawner.h"
@@ -159,6 +162,117 @@ TEST_F(ItemTest, SpawnablesAreRecordedAndComeBackTurnedAsTheyWere) {
   SaveAndReload();
   EXPECT_EQ(UniqueID::GetByID(uid), nullptr);
   EXPECT_TRUE(UniqueID::GetByID(turned_uid));
+}
+
+// Templates that carry an id of their own, as a copy of an authored object would, and a camp
+// whose region is turned a quarter round.
+class RunTimeObjectTest : public ItemTest {
+ protected:
+  void SetUp() override {
+    ItemTest::SetUp();
+    content.Write("templates/MarkedPile.json", R"({ "name": "MarkedPile", "components": [
+        { "@type": "Selectable" }, { "@type": "Interactable" }, { "@type": "UniqueID", "uid": "pile_template" },
+        { "@type": "Item" } ] })");
+    content.Write("templates/Camp.json", R"({ "name": "Camp", "position": [50, 0, 50], "rotation": [0, 90, 0],
+        "components": [ { "@type": "UniqueID", "uid": "camp_template" },
+          { "@type": "BoxCollider", "size": [4, 2, 6], "is_trigger": true },
+          { "@type": "Region", "region_id": "camp" }, { "@type": "Spawnable" } ] })");
+    content.Write("assets/items/log.json", R"({ "@type": "ItemData", "id": "log", "title": "Log",
+        "template": "MarkedPile" })");
+    content.Write("assets/spawns/camp.json", R"({ "@type": "SpawnData", "id": "camp", "title": "Camp",
+        "template": "Camp" })");
+    test_support::LoadAllRegistries();
+  }
+};
+
+TEST_F(RunTimeObjectTest, ObjectsMadeAtRunTimeAreFoundByTheirIdInTheSameRun) {
+  Open();
+  struct Case {
+    const char* what;
+    std::function<engine::GameObject*()> make;
+  };
+  const Case cases[] = {
+      {"an item", [] { return &Item::Create(ItemData::Get("wood"), {1, 0, 1}, 3)->gameObject(); }},
+      {"an item of a template with an id",
+       [] { return &Item::Create(ItemData::Get("log"), {2, 0, 1}, 3)->gameObject(); }},
+      {"a spawnable", [] { return Spawnable::Create(SpawnData::Get("rock"), {3, 0, 1}); }},
+      {"a spawnable turned",
+       [] { return Spawnable::Create(SpawnData::Get("rock"), {4, 0, 1}, glm::quat(1, 0, 0, 0)); }},
+      {"a spawnable of a template with an id", [] { return Spawnable::Create(SpawnData::Get("camp"), {5, 0, 1}); }},
+      {"a definition's object", [] { return CSObject::Create(ItemData::Get("stone"), {6, 0, 1}); }},
+  };
+  for (const Case& c : cases) {
+    engine::GameObject* made = c.make();
+    ASSERT_TRUE(made) << c.what;
+    const std::string uid = made->GetComponent<UniqueID>()->uid;
+    EXPECT_GE(uid.size(), 11u) << c.what;
+    EXPECT_EQ(UniqueID::GetByID(uid), made) << c.what;
+  }
+  EXPECT_FALSE(UniqueID::HasID("pile_template")) << "a template's id names no live object";
+  EXPECT_FALSE(UniqueID::HasID("camp_template"));
+  EXPECT_EQ(Item::Create(ItemData::Get("log"), {0, 0, 0}, 1)->data, ItemData::Get("log"));
+}
+
+TEST_F(RunTimeObjectTest, ASpawnedRegionHasItsBoxWhereItWasPlaced) {
+  Open();
+  Region* camp = Spawnable::Create(SpawnData::Get("camp"), {20, 0, 5})->GetComponent<Region>();
+  ASSERT_TRUE(camp);
+  EXPECT_NEAR(glm::distance(camp->center, glm::vec3(20, 0, 5)), 0.0f, 1e-4f) << "not at the template's place";
+  EXPECT_NEAR(glm::distance(camp->extents, glm::vec3(3, 1, 2)), 0.0f, 1e-4f) << "turned as the template is";
+  EXPECT_TRUE(camp->IsInside({22.5f, 0, 5}));
+  EXPECT_FALSE(camp->IsInside({50, 0, 50}));
+  Region* turned =
+      Spawnable::Create(SpawnData::Get("camp"), {-20, 0, 0}, glm::quat(1, 0, 0, 0))->GetComponent<Region>();
+  EXPECT_NEAR(glm::distance(turned->center, glm::vec3(-20, 0, 0)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(turned->extents, glm::vec3(2, 1, 3)), 0.0f, 1e-4f);
+  EXPECT_EQ(Region::GetAll("camp"), (std::vector<Region*>{camp, turned}));
+}
+
+// Taken from in the frame it appeared, a stack keeps what is left: its first frame does not put
+// back what its record said.
+TEST_F(ItemTest, AStackTakenFromBeforeItsFirstFrameKeepsWhatIsLeft) {
+  Open();
+  Item* dropped = Item::Create(ItemData::Get("wood"), {0, 0, 0}, 10);
+  dropped->quantity = 4;
+  Item* halved = Item::Create(ItemData::Get("wood"), {1, 0, 0}, 10);
+  halved->SetQuantity(5);
+  Find("placed_1")->SetQuantity(7);
+  world->Step(0.1f);
+  EXPECT_EQ(dropped->quantity, 4);
+  EXPECT_EQ(halved->quantity, 5);
+  EXPECT_EQ(halved->SData()->quantity, 5);
+
+  // A placed stack has what its record says from its creation on.
+  ASSERT_TRUE(TheGame::Get()->Save());
+  SaveData::Unload();
+  NewWorld();
+  ASSERT_TRUE(world->LoadSceneNow("WorldItems"));
+  Item* placed = Find("placed_1");
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->quantity, 7);
+  placed->quantity = 2;
+  world->Step(0.1f);
+  EXPECT_EQ(placed->quantity, 2);
+}
+
+// Made before the controller has read the world state, a placed stack is restored on its first
+// frame instead, and still only when nothing took from it meanwhile.
+TEST_F(ItemTest, AStackMadeBeforeTheWorldStateIsRestoredOnItsFirstFrame) {
+  content.Write("scenes/StacksFirst.json", R"({ "objects": [
+      { "name": "Early stack", "template": "WoodPile", "components": [ { "@type": "UniqueID", "uid": "early" } ] },
+      { "name": "Taken stack", "template": "WoodPile", "components": [ { "@type": "UniqueID", "uid": "taken" } ] },)" +
+                                                  ColonyControllers() + "] }");
+  Open("StacksFirst");
+  Find("early")->SetQuantity(6);
+  Find("taken")->SetQuantity(6);
+  ASSERT_TRUE(TheGame::Get()->Save());
+  SaveData::Unload();
+  NewWorld();
+  ASSERT_TRUE(world->LoadSceneNow("StacksFirst"));
+  Find("taken")->quantity = 3;
+  world->Step(0.1f);
+  EXPECT_EQ(Find("early")->quantity, 6);
+  EXPECT_EQ(Find("taken")->quantity, 3);
 }
 
 class SpawnerTest : public WorldTest {
