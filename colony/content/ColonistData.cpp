@@ -2,6 +2,7 @@
 
 #include "colony/content/ItemData.h"
 #include "colony/content/RandomPick.h"
+#include "colony/core/TheData.h"
 
 namespace Quarrow {
 
@@ -30,6 +31,10 @@ int ColonistData::GetStartingLevel(const std::string& level_id) const {
     if (l.id == level_id) return l.level;
   return 1;
 }
+
+// Filled by TheData at scene start, in the colony's order of kinds.
+const bool content_kind_added =
+    TheData::AddContentKind("ColonistData", &ColonistData::Load, [] { ColonistData::colonist_list.clear(); });
 
 void ColonistData::Load(const std::string& folder) { FillRegistry(colonist_list, folder); }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "colony/content/ColonyQueries.h"
 #include "engine/platform/Random.h"
+#include "colony/core/TheData.h"
 
 namespace Quarrow {
 
@@ -16,7 +18,7 @@ std::string ColonistSkinData::GetRandomName() const {
 }
 
 std::string ColonistSkinData::GetRandomUniqueName() const {
-  return GetRandomUniqueName(living_names ? living_names() : std::vector<std::string>{});
+  return GetRandomUniqueName(ColonyQueries::LivingNames());
 }
 
 std::string ColonistSkinData::GetRandomUniqueName(const std::vector<std::string>& taken) const {
@@ -26,6 +28,10 @@ std::string ColonistSkinData::GetRandomUniqueName(const std::vector<std::string>
   if (free.empty()) return GetRandomName();
   return *free[engine::Random::Range(0, static_cast<int>(free.size()))];
 }
+
+// Filled by TheData at scene start, in the colony's order of kinds.
+const bool content_kind_added =
+    TheData::AddContentKind("ColonistSkinData", &ColonistSkinData::Load, [] { ColonistSkinData::skin_list.clear(); });
 
 void ColonistSkinData::Load(const std::string& folder) { FillRegistry(skin_list, folder); }
 

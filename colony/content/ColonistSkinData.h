@@ -21,12 +21,9 @@ class ColonistSkinData : public CSData {
   // A uniformly random name; "" when there are none.
   std::string GetRandomName() const;
   // A uniformly random name that no living colonist bears; any name when all are taken.
+  // A name no living colonist bears (ColonyQueries::LivingNames), when one is left.
   std::string GetRandomUniqueName() const;
   std::string GetRandomUniqueName(const std::vector<std::string>& taken) const;
-
-  // The names living colonists bear (those stored in their save records).
-  // TODO: installed by the colonist registry when it comes; until then no name is taken.
-  static inline std::function<std::vector<std::string>()> living_names;
 
   // Every skin, in load order.
   static Registry<ColonistSkinData> skin_list;

@@ -1,6 +1,7 @@
 #include "colony/content/ConstructionData.h"
 
 #include "colony/content/ItemData.h"
+#include "colony/core/TheData.h"
 
 namespace Quarrow {
 
@@ -13,6 +14,10 @@ int ConstructionData::GetItemCost(const ItemData* item) const {
     if (set.item.get() == item) return set.quantity;
   return 0;
 }
+
+// Filled by TheData at scene start, in the colony's order of kinds.
+const bool content_kind_added =
+    TheData::AddContentKind("ConstructionData", &ConstructionData::Load, [] { ConstructionData::construction_list.clear(); });
 
 void ConstructionData::Load(const std::string& folder) {
   FillRegistry(construction_list, folder);

@@ -1,14 +1,19 @@
 #include "colony/content/CraftData.h"
 
 #include "colony/content/ConstructionData.h"
-#include "colony/content/CraftChecks.h"
+#include "colony/content/ColonyQueries.h"
 #include "colony/content/ItemData.h"
+#include "colony/core/TheData.h"
 
 namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(CraftData, "CraftData");
 
 Registry<CraftData> CraftData::craft_list;
+
+// Filled by TheData at scene start, in the colony's order of kinds.
+const bool content_kind_added =
+    TheData::AddContentKind("CraftData", &CraftData::Load, [] { CraftData::craft_list.clear(); });
 
 void CraftData::Load(const std::string& folder) {
   FillRegistry(craft_list, folder);
@@ -39,8 +44,8 @@ bool CraftData::HasCraftCost() const {
   const CraftCostData cost = GetCraftCost();
   bool has = true;
   // Every entry is asked, even after a miss.
-  for (const auto& [item, quantity] : cost.items) has = CraftChecks::HasItem(*item, quantity) && has;
-  for (const auto& [group, quantity] : cost.fillers) has = CraftChecks::HasItemGroup(*group, quantity) && has;
+  for (const auto& [item, quantity] : cost.items) has = ColonyQueries::HasItem(*item, quantity) && has;
+  for (const auto& [group, quantity] : cost.fillers) has = ColonyQueries::HasItemGroup(*group, quantity) && has;
   return has;
 }
 
@@ -49,13 +54,13 @@ bool CraftData::HasRequirements() const {
   bool met = true;
   for (const auto& [req, count] : cost.requirements) {
     if (auto* building = dynamic_cast<const ConstructionData*>(req.get())) {
-      met = met && CraftChecks::CountBuildings(*building) >= count;
-    } else if (auto completed = CraftChecks::TechCompleted(*req)) {
+      met = met && ColonyQueries::CountBuildings(*building) >= count;
+    } else if (auto completed = ColonyQueries::TechCompleted(*req)) {
       met = met && *completed;
     }
   }
   if (auto* self = dynamic_cast<const ConstructionData*>(this); self && self->build_limit > 0)
-    met = met && CraftChecks::CountBuildings(*self) < self->build_limit;
+    met = met && ColonyQueries::CountBuildings(*self) < self->build_limit;
   return met;
 }
 

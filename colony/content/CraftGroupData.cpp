@@ -3,6 +3,7 @@
 #include "colony/content/ItemData.h"
 #include "colony/content/RandomPick.h"
 #include "engine/core/Log.h"
+#include "colony/core/TheData.h"
 
 namespace Quarrow {
 
@@ -28,6 +29,10 @@ std::shared_ptr<CraftData> CraftGroupData::ResolveRandom(const std::shared_ptr<C
                        "\" nests too deep (does it contain itself?)");
   return nullptr;
 }
+
+// Filled by TheData at scene start, in the colony's order of kinds.
+const bool content_kind_added =
+    TheData::AddContentKind("CraftGroupData", &CraftGroupData::Load, [] { CraftGroupData::craft_group_list.clear(); });
 
 void CraftGroupData::Load(const std::string& folder) { FillRegistry(craft_group_list, folder); }
 

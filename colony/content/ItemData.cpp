@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "colony/state/InventoryData.h"
+#include "colony/core/TheData.h"
 
 namespace Quarrow {
 
@@ -22,6 +23,10 @@ const bool cargo_sizes_installed = [] {
 }  // namespace
 
 int ItemData::GetQuantity(int cargo) const { return cargo / (cargo_size < 2 ? 1 : cargo_size); }
+
+// Filled by TheData at scene start, in the colony's order of kinds.
+const bool content_kind_added =
+    TheData::AddContentKind("ItemData", &ItemData::Load, [] { ItemData::item_list.clear(); });
 
 void ItemData::Load(const std::string& folder) {
   FillRegistry(item_list, folder);

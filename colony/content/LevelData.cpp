@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "colony/content/IntMath.h"
+#include "colony/core/TheData.h"
 
 namespace Quarrow {
 
@@ -34,6 +35,10 @@ int LevelData::GetLevel(const std::string& id, int xp) {
   auto track = GetLevelData(id);
   return track ? track->GetLevel(xp) : 0;
 }
+
+// Filled by TheData at scene start, in the colony's order of kinds.
+const bool content_kind_added =
+    TheData::AddContentKind("LevelData", &LevelData::Load, [] { LevelData::level_list.clear(); });
 
 void LevelData::Load(const std::string& folder) { FillRegistry(level_list, folder); }
 

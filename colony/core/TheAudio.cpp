@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "colony/core/TheGameHooks.h"
 #include "colony/state/SaveData.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -16,13 +15,6 @@ ENGINE_REGISTER_TYPE(TheAudio, "TheAudio");
 engine::Ref<TheAudio> TheAudio::_instance;
 
 namespace {
-
-const bool music_installed = [] {
-  TheGameHooks::Get().play_music = [](const std::string& clip, float volume) {
-    if (TheAudio* audio = TheAudio::Get()) audio->PlayMusic("music", engine::AudioClip::Load(clip), volume, true);
-  };
-  return true;
-}();
 
 float SfxVolume() {
   const SaveData* save = SaveData::Get();
@@ -139,8 +131,7 @@ void TheAudio::RefreshVolume() {
 }
 
 glm::vec3 TheAudio::ListenerPosition() const {
-  if (colony_camera_position)
-    if (std::optional<glm::vec3> pos = colony_camera_position()) return *pos;
+  if (const engine::GameObject* object = listener.get()) return object->transform().position();
   if (engine::Camera* camera = engine::Camera::main()) return camera->transform().position();
   return glm::vec3(0.0f);
 }

@@ -33,8 +33,9 @@ class TheAudio : public engine::Component {
   static engine::Ref<TheAudio> _instance;
   static TheAudio* Get() { return _instance.get(); }
 
-  // The colony camera's position, installed by the camera; without it the main camera's is used.
-  static inline std::function<std::optional<glm::vec3>()> colony_camera_position;
+  // Where positional effects are heard from: the colony camera sets itself here; without it the
+  // main camera's position is used.
+  engine::Ref<engine::GameObject> listener;
 
   // Plays an effect; with `priority` false a channel still playing keeps its sound.
   void PlaySFX(const std::string& channel, const std::shared_ptr<engine::AudioClip>& sound, float vol,

@@ -1,5 +1,6 @@
 #include "colony/core/TheData.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/GameObject.h"
@@ -14,10 +15,25 @@ ENGINE_REGISTER_TYPE(AssetData, "AssetData");
 engine::Ref<TheData> TheData::instance;
 
 namespace {
-std::map<std::string, TheData::ContentLoader>& Loaders() {
-  static std::map<std::string, TheData::ContentLoader> loaders;
-  return loaders;
+
+struct ContentKindEntry {
+  TheData::ContentLoader load;
+  std::function<void()> clear;
+};
+
+std::map<std::string, ContentKindEntry>& Kinds() {
+  static std::map<std::string, ContentKindEntry> kinds;
+  return kinds;
 }
+
+// The colony's own kinds, in the order they are filled.
+const std::vector<std::string>& FixedOrder() {
+  static const std::vector<std::string> kinds = {
+      "SpawnData", "CraftData", "ItemData", "ColonistData", "ColonistSkinData", "CraftGroupData", "AttributeData",
+      "ConstructionData", "TechData", "NPCData", "QuestData", "LevelData", "ActionBasic", "WorkBasic"};
+  return kinds;
+}
+
 }  // namespace
 
 TheData* TheData::Get() {
@@ -36,14 +52,28 @@ AssetData* AssetData::Get() {
   return d ? d->assets.get() : nullptr;
 }
 
-const std::vector<std::string>& TheData::ContentKinds() {
-  static const std::vector<std::string> kinds = {
-      "SpawnData", "CraftData", "ItemData", "ColonistData", "ColonistSkinData", "CraftGroupData", "AttributeData",
-      "ConstructionData", "TechData", "NPCData", "QuestData", "LevelData", "ActionBasic", "WorkBasic"};
-  return kinds;
+std::vector<std::string> TheData::ContentKinds() {
+  std::vector<std::string> out;
+  for (const std::string& kind : FixedOrder())
+    if (Kinds().count(kind)) out.push_back(kind);
+  for (const auto& [kind, entry] : Kinds())
+    if (std::find(FixedOrder().begin(), FixedOrder().end(), kind) == FixedOrder().end()) out.push_back(kind);
+  return out;
 }
 
-void TheData::SetContentLoader(const std::string& kind, ContentLoader loader) { Loaders()[kind] = std::move(loader); }
+bool TheData::AddContentKind(const std::string& kind, ContentLoader load, std::function<void()> clear) {
+  return Kinds().emplace(kind, ContentKindEntry{std::move(load), std::move(clear)}).second;
+}
+
+void TheData::LoadRegistries(const std::string& folder) {
+  for (const std::string& kind : ContentKinds())
+    if (const ContentKindEntry& entry = Kinds()[kind]; entry.load) entry.load(folder);
+}
+
+void TheData::ClearRegistries() {
+  for (auto& [kind, entry] : Kinds())
+    if (entry.clear) entry.clear();
+}
 
 void TheData::OnCreate() {
   instance.Reset(this);
@@ -59,12 +89,7 @@ void TheData::OnRemove() {
   if (instance.get() == this) instance.Reset(nullptr);
 }
 
-void TheData::Load() {
-  for (const std::string& kind : ContentKinds()) {
-    auto it = Loaders().find(kind);
-    if (it != Loaders().end() && it->second) it->second(load_folder);
-  }
-}
+void TheData::Load() { LoadRegistries(load_folder); }
 
 void TheData::EnsureSystemObject(const std::string& type_name, const engine::TemplateRef& tmpl) {
   if (tmpl.empty()) return;

@@ -26,11 +26,18 @@ class TheData : public engine::Component {
   // Clears and refills every content kind's registry from `load_folder`, in a fixed order.
   void Load();
 
-  // The content kinds, in the order Load fills them. Each kind installs its own loader (its
-  // static Load) under its name; a kind without one is skipped.
-  static const std::vector<std::string>& ContentKinds();
+  // The content kinds that added themselves, in the order Load fills them: the colony's own kinds
+  // in their fixed order, then any other by name.
+  static std::vector<std::string> ContentKinds();
+  // From the kind's own .cpp, at static initialisation: its registry's static Load and how to
+  // empty it. False for a name already taken.
   using ContentLoader = std::function<void(const std::string& folder)>;
-  static void SetContentLoader(const std::string& kind, ContentLoader loader);
+  static bool AddContentKind(const std::string& kind, ContentLoader load, std::function<void()> clear);
+  // Every kind's registry filled from `folder`, in order, with no TheData (tools and tests).
+  static void LoadRegistries(const std::string& folder);
+  // Every kind's registry emptied. Content registries are the one process-wide state of the
+  // colony; this is their one reset.
+  static void ClearRegistries();
 
   int ExecutionOrder() const override { return -1000; }
   void OnCreate() override;

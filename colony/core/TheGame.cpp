@@ -4,7 +4,9 @@
 
 #include "colony/core/GameData.h"
 #include "colony/core/SceneNav.h"
-#include "colony/core/TheGameHooks.h"
+#include "colony/core/ColonyKinds.h"
+#include "colony/core/ScreenFader.h"
+#include "colony/core/TheAudio.h"
 #include "colony/state/SaveData.h"
 #include "colony/state/SaveSystem.h"
 #include "engine/core/GameObject.h"
@@ -18,28 +20,6 @@ namespace Quarrow {
 ENGINE_REGISTER_TYPE(TheGame, "TheGame");
 
 engine::Ref<TheGame> TheGame::instance;
-
-TheGameHooks& TheGameHooks::Get() {
-  static TheGameHooks hooks;
-  return hooks;
-}
-
-namespace {
-
-// Calls `spawn` for every entry of `map` whose record is marked spawned, in the dictionary's own
-// order, and puts what it returns under `parent`. The entries are copied first: a spawn may add
-// records of its own.
-template <class R>
-void SpawnEach(RecordMap<R>& map, const TheGameHooks::Spawn<R>& spawn, engine::GameObject* parent) {
-  if (!spawn) return;
-  std::vector<std::pair<std::string, std::shared_ptr<R>>> entries;
-  for (const auto& [uid, record] : map)
-    if (record && record->spawned) entries.emplace_back(uid, record);
-  for (const auto& [uid, record] : entries)
-    if (engine::GameObject* object = spawn(uid, record)) object->SetParent(parent);
-}
-
-}  // namespace
 
 TheGame* TheGame::Get() {
   if (!instance)
@@ -71,30 +51,19 @@ void TheGame::OnFirstFrame() {
   engine::World& world = gameObject().world();
   engine::GameObject* spawns = world.CreateObject("SaveFileSpawns");
   prev_day = w->day;  // so that loading a game raises no new-day callback
-  TheGameHooks& hooks = TheGameHooks::Get();
-  if (hooks.refresh_build_panel) hooks.refresh_build_panel();
-  RecreateSavedObjects(spawns);
+  // The build panel, then re-creation kind by kind, then characters back at their places.
+  RunStartSteps(StartPhase::FirstFrame, spawns);
   w->current_scene = world.activeSceneName();
 }
 
-void TheGame::RecreateSavedObjects(engine::GameObject* parent) {
+void TheGame::RunStartSteps(StartPhase phase, engine::GameObject* spawns) {
   SaveData* w = SaveData::Get();
   if (!w) return;
-  TheGameHooks& hooks = TheGameHooks::Get();
-  SpawnEach(w->buildings, hooks.spawn_building, parent);
-  SpawnEach(w->characters, hooks.spawn_character, parent);
-  SpawnEach(w->colonists, hooks.spawn_colonist, parent);
-  SpawnEach(w->npcs, hooks.spawn_npc, parent);
-  SpawnEach(w->spawned_objects, hooks.spawn_object, parent);
-  SpawnEach(w->zones, hooks.spawn_zone, parent);
-  SpawnEach(w->items, hooks.spawn_item, parent);
-  // Every character, spawned or placed by the scene's author, goes back to its saved place.
-  if (hooks.restore_character) {
-    std::vector<std::pair<std::string, std::shared_ptr<SaveCharacterData>>> entries;
-    for (const auto& [uid, record] : w->characters)
-      if (record) entries.emplace_back(uid, record);
-    for (const auto& [uid, record] : entries) hooks.restore_character(uid, *record);
-  }
+  engine::World& world = gameObject().world();
+  const std::string scene = world.activeSceneName();
+  StartContext context{world, *w, spawns, scene};
+  for (const StartStep& step : ColonyKinds::Of(world).Steps(phase, scene))
+    if (step.run) step.run(context);
 }
 
 void TheGame::AfterStart() {
@@ -110,18 +79,17 @@ void TheGame::AfterStart() {
     onStartLoad.Invoke();
     engine::Log::Info("Existing game loaded");
   }
-  TheGameHooks& hooks = TheGameHooks::Get();
   const std::string scene = SceneNav::GetCurrentScene();
-  if (scene == kColonyScene) {
+  if (scene == kColonyScene)
     engine::Log::Info("Current scene is NewBunker");
-    if (hooks.import_carried_goods) hooks.import_carried_goods();
-  } else {
+  else
     engine::Log::Info("Current scene is: " + scene);
-  }
+  // What other kinds do here (the house run's carried goods in "NewBunker").
+  RunStartSteps(StartPhase::AfterStart, nullptr);
   const GameData* data = GameData::Get();
-  if (data && !data->music_playlist.empty() && hooks.play_music) {
+  if (data && !data->music_playlist.empty()) {
     int pick = engine::Random::Range(0, static_cast<int>(data->music_playlist.size()));
-    hooks.play_music(data->music_playlist[static_cast<size_t>(pick)], 0.4f);
+    TheAudio::Music("music", engine::AudioClip::Load(data->music_playlist[static_cast<size_t>(pick)]), 0.4f);
   }
 }
 
@@ -163,7 +131,7 @@ void TheGame::TransitionToScene(const std::string& scene, int entry_index) {
 }
 
 engine::Routine TheGame::FadeThenGoTo(std::string scene, int entry_index) {
-  if (TheGameHooks::Get().fade_to_black) TheGameHooks::Get().fade_to_black();
+  if (ScreenFader* fader = gameObject().world().FindObjectOfType<ScreenFader>()) fader->FadeToBlack();
   co_await engine::WaitForSeconds(1.0f);
   GoToScene(scene, entry_index);
 }

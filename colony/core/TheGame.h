@@ -13,6 +13,8 @@
 
 namespace Quarrow {
 
+enum class StartPhase;
+
 class TheGame : public engine::Component {
  public:
   // Every colony object subscribes to these four when it is created; no other code does.
@@ -98,7 +100,8 @@ class TheGame : public engine::Component {
 
  private:
   void AfterStart();
-  void RecreateSavedObjects(engine::GameObject* parent);
+  // The start steps the kinds registered for `phase` (ColonyKinds), in their order.
+  void RunStartSteps(StartPhase phase, engine::GameObject* spawns);
   void AdvanceClock(float dt);
   engine::Routine FadeThenGoTo(std::string scene, int entry_index);
 };

@@ -1,19 +1,13 @@
 #include "colony/world/CSObject.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "colony/content/ColonistData.h"
-#include "colony/content/ConstructionData.h"
 #include "colony/content/CraftGroupData.h"
-#include "colony/content/ItemData.h"
-#include "colony/content/NPCData.h"
 #include "colony/content/RandomPick.h"
-#include "colony/content/SpawnData.h"
+#include "colony/core/ColonyKinds.h"
 #include "colony/core/TheGame.h"
-#include "colony/world/Item.h"
 #include "colony/world/Selectable.h"
-#include "colony/world/Spawnable.h"
-#include "colony/world/WorldHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
@@ -54,23 +48,15 @@ void CSObject::Kill() {
 
 namespace {
 
-engine::GameObject* CreateResolved(std::shared_ptr<CSData> data, const glm::vec3& pos) {
-  WorldHooks& hooks = WorldHooks::Get();
+// A craft group stands for one of its members, picked at random; the kind of what is left makes it.
+engine::GameObject* CreateResolved(std::shared_ptr<CSData> data, const glm::vec3& pos,
+                                   const std::optional<glm::quat>& rot) {
+  engine::World* world = engine::World::CurrentOrNull();
+  if (!world) return nullptr;
   // A craft group may hold groups; a chain this deep is a group that holds itself.
   for (int depth = 0; data && depth <= kMaxGroupDepth; ++depth) {
-    if (auto spawn = std::dynamic_pointer_cast<SpawnData>(data)) return Spawnable::Create(spawn, pos);
-    if (auto item = std::dynamic_pointer_cast<ItemData>(data)) {
-      Item* made = Item::Create(item, pos, 1);
-      return made ? &made->gameObject() : nullptr;
-    }
-    auto craft = std::dynamic_pointer_cast<CraftData>(data);
-    if (std::dynamic_pointer_cast<ConstructionData>(data))
-      return hooks.create_construction ? hooks.create_construction(craft, pos) : nullptr;
-    if (std::dynamic_pointer_cast<ColonistData>(data))
-      return hooks.create_colonist ? hooks.create_colonist(craft, pos) : nullptr;
-    if (std::dynamic_pointer_cast<NPCData>(data)) return hooks.create_npc ? hooks.create_npc(craft, pos) : nullptr;
     auto group = std::dynamic_pointer_cast<CraftGroupData>(data);
-    if (!group) return nullptr;
+    if (!group) return ColonyKinds::Of(*world).Create(data, pos, rot);
     data = group->GetRandomData();
   }
   return nullptr;
@@ -79,13 +65,11 @@ engine::GameObject* CreateResolved(std::shared_ptr<CSData> data, const glm::vec3
 }  // namespace
 
 engine::GameObject* CSObject::Create(const std::shared_ptr<CSData>& data, const glm::vec3& pos) {
-  return CreateResolved(data, pos);
+  return CreateResolved(data, pos, std::nullopt);
 }
 
 engine::GameObject* CSObject::Create(const std::shared_ptr<CSData>& data, const glm::vec3& pos, const glm::quat& rot) {
-  engine::GameObject* made = CreateResolved(data, pos);
-  if (made) made->transform().SetRotation(rot);
-  return made;
+  return CreateResolved(data, pos, rot);
 }
 
 int CSObject::CountObjectsInRadius(const CSData* data, const glm::vec3& pos, float radius) {

@@ -7,7 +7,7 @@
 #include "colony/core/PhysicsTool.h"
 #include "colony/core/UniqueID.h"
 #include "colony/world/Selectable.h"
-#include "colony/world/WorldHooks.h"
+#include "colony/world/CharacterLink.h"
 #include "engine/core/GameObject.h"
 
 namespace Quarrow {
@@ -55,10 +55,26 @@ bool Interactable::IsInRange(const glm::vec3& pos, float range) const {
   return glm::distance(transform().position(), pos) <= range;
 }
 
+void Interactable::ClaimSlot(Character* character, int index) {
+  if (!character) return;
+  ReleaseSlot(character);
+  claims_.push_back({character, engine::Ref<engine::GameObject>(CharacterLink::ObjectOf(character)), index});
+}
+
+void Interactable::ReleaseSlot(Character* character) {
+  std::erase_if(claims_, [character](const Claim& c) { return c.character == character; });
+}
+
+std::vector<Interactable::SlotClaim> Interactable::GetClaims() const {
+  // A claimant that died without letting go holds nothing.
+  std::erase_if(claims_, [](const Claim& c) { return !c.object; });
+  std::vector<SlotClaim> out;
+  for (const Claim& c : claims_) out.push_back({c.character, c.index});
+  return out;
+}
+
 bool Interactable::IsInteractFull() const {
-  const WorldHooks& hooks = WorldHooks::Get();
-  const size_t targeting = hooks.targeting ? hooks.targeting(*this).size() : 0;
-  return static_cast<long long>(targeting) >= use_max;
+  return static_cast<long long>(GetClaims().size()) >= use_max;
 }
 
 glm::vec3 Interactable::GetInteractCenter(int index) const {
@@ -86,14 +102,11 @@ std::vector<glm::vec3> Interactable::GetInteractPositions(engine::LayerMask laye
 }
 
 int Interactable::GetInteractPositionIndex(Character* character, engine::LayerMask layers) const {
-  const WorldHooks& hooks = WorldHooks::Get();
   std::set<int> taken;
-  if (hooks.targeting)
-    for (const WorldHooks::TargetSlot& slot : hooks.targeting(*this))
-      if (slot.character != character) taken.insert(slot.index);
+  for (const SlotClaim& claim : GetClaims())
+    if (claim.character != character) taken.insert(claim.index);
   glm::vec3 from = transform().position();
-  if (character && hooks.object_of)
-    if (engine::GameObject* object = hooks.object_of(*character)) from = object->transform().position();
+  if (engine::GameObject* object = CharacterLink::ObjectOf(character)) from = object->transform().position();
   const std::vector<glm::vec3> positions = GetInteractPositions(layers);
   int best = 0;
   float best_dist = 99999.0f;

@@ -42,6 +42,16 @@ class Interactable : public engine::Component {
   bool IsInRange(const glm::vec3& pos) const { return IsInRange(pos, use_range); }
   bool IsInRange(const glm::vec3& pos, float range) const;
   bool IsInUseRange(const glm::vec3& pos) const { return IsInRange(pos, use_range); }
+  // The interaction slots taken: a character that targets the object claims its slot and lets it
+  // go when it moves on; a claimant whose object is gone holds none. One claim per character.
+  struct SlotClaim {
+    Character* character = nullptr;
+    int index = 0;
+  };
+  void ClaimSlot(Character* character, int index);
+  void ReleaseSlot(Character* character);
+  // In the order they were made.
+  std::vector<SlotClaim> GetClaims() const;
   // As many characters target it as it has positions.
   bool IsInteractFull() const;
   glm::vec3 GetInteractCenter() const { return GetInteractCenter(0); }
@@ -52,7 +62,7 @@ class Interactable : public engine::Component {
   // (the circle point itself when there is no ground under it).
   glm::vec3 GetInteractPosition(engine::LayerMask layers, int index) const;
   std::vector<glm::vec3> GetInteractPositions(engine::LayerMask layers) const;
-  // The free position nearest to `character`, skipping those other targeting characters hold;
+  // The free position nearest to `character`, skipping those other claimants hold;
   // 0 when all are held.
   int GetInteractPositionIndex(Character* character, engine::LayerMask layers) const;
 
@@ -75,6 +85,12 @@ class Interactable : public engine::Component {
   }
 
  private:
+  struct Claim {
+    Character* character;
+    engine::Ref<engine::GameObject> object;  // the claimant's, to drop the claim when it dies
+    int index;
+  };
+  mutable std::vector<Claim> claims_;
   engine::Ref<Selectable> selectable_;
   engine::Ref<UniqueID> unique_id_;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "colony/content/CraftChecks.h"
+#include "colony/content/ColonyQueries.h"
 #include "colony/content/CraftData.h"
 #include "colony/content/IntMath.h"
 #include "colony/content/ItemUseData.h"
@@ -49,22 +49,13 @@ int CountInGlobal(const GroupData* group) {
   return SumInGroup(PeekMap(SaveData::kGlobalInventory), group);
 }
 
-void InstallCraftChecks() {
-  if (!CraftChecks::has_item)
-    CraftChecks::has_item = [](const ItemData& item, int quantity) {
-      const InventoryData* map = PeekMap(SaveData::kGlobalInventory);
-      return (map ? map->GetQuantity(item.id) : 0) >= quantity;
-    };
-  if (!CraftChecks::has_item_group)
-    CraftChecks::has_item_group = [](const GroupData& group, int quantity) {
-      return CountInGlobal(&group) >= quantity;
-    };
-}
-
-const bool craft_checks_installed = [] {
-  InstallCraftChecks();
-  return true;
-}();
+const bool stock_answers_added = ColonyQueries::AddDefault([](ColonyQueries& q) {
+  q.has_item = [](const ItemData& item, int quantity) {
+    const InventoryData* map = PeekMap(SaveData::kGlobalInventory);
+    return (map ? map->GetQuantity(item.id) : 0) >= quantity;
+  };
+  q.has_item_group = [](const GroupData& group, int quantity) { return CountInGlobal(&group) >= quantity; };
+});
 
 }  // namespace
 
@@ -72,7 +63,6 @@ void Inventory::OnCreate() {
   inventory_list.push_back(this);
   selectable_.Reset(GetComponent<Selectable>());
   unique_id_.Reset(GetComponent<UniqueID>());
-  InstallCraftChecks();
 }
 
 void Inventory::OnFirstFrame() {

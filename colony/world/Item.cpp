@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "colony/core/SceneNav.h"
-#include "colony/core/TheGameHooks.h"
+#include "colony/core/ColonyKinds.h"
 #include "colony/core/UniqueID.h"
 #include "colony/state/SaveData.h"
 #include "colony/world/Interactable.h"
@@ -18,18 +18,22 @@ ENGINE_REGISTER_TYPE(Item, "Item");
 
 std::vector<Item*> Item::item_list;
 
-namespace {
-
-const bool spawn_installed = [] {
-  TheGameHooks::Get().spawn_item = [](const std::string& uid,
-                                      const std::shared_ptr<SaveItemData>& record) -> engine::GameObject* {
-    Item* item = Item::Spawn(uid, record);
-    return item ? &item->gameObject() : nullptr;
-  };
-  return true;
-}();
-
-}  // namespace
+QUARROW_COLONY_KIND(Item) {
+  ColonyKinds::AddDefault(ColonyKinds::Respawn<SaveItemData>(
+      "items", StartOrder::kItems, [](SaveData& save) { return &save.items; },
+      [](const std::string& uid, const std::shared_ptr<SaveItemData>& record) -> engine::GameObject* {
+        Item* item = Item::Spawn(uid, record);
+        return item ? &item->gameObject() : nullptr;
+      }));
+  ColonyKinds::AddDefaultCreator<ItemData>(
+      [](const std::shared_ptr<CSData>& data, const glm::vec3& pos,
+         const std::optional<glm::quat>& rot) -> engine::GameObject* {
+        Item* made = Item::Create(std::static_pointer_cast<ItemData>(data), pos, 1);
+        if (!made) return nullptr;
+        if (rot) made->transform().SetRotation(*rot);
+        return &made->gameObject();
+      });
+}
 
 void Item::OnCreate() {
   CSObject::OnCreate();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "colony/world/Selectable.h"
-#include "colony/world/WorldHooks.h"
+#include "colony/world/CharacterLink.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Random.h"
@@ -47,15 +47,13 @@ void Region::OnRemove() { std::erase(region_list, this); }
 bool Region::Counts(Character* actor) const {
   if (!actor) return false;
   if (!trigger_group) return true;
-  const WorldHooks& hooks = WorldHooks::Get();
-  engine::GameObject* object = hooks.object_of ? hooks.object_of(*actor) : nullptr;
+  engine::GameObject* object = CharacterLink::ObjectOf(actor);
   const Selectable* select = object ? object->GetComponent<Selectable>() : nullptr;
   return select && select->HasGroup(trigger_group.get());
 }
 
 engine::GameObject* Region::ObjectOf(Character* actor) {
-  const WorldHooks& hooks = WorldHooks::Get();
-  return hooks.object_of ? hooks.object_of(*actor) : nullptr;
+  return CharacterLink::ObjectOf(actor);
 }
 
 void Region::OnEnter(Character* actor) {
@@ -79,15 +77,11 @@ void Region::OnExit(Character* actor) {
 }
 
 void Region::OnTriggerEnter(engine::Collider& other) {
-  const WorldHooks& hooks = WorldHooks::Get();
-  engine::GameObject& object = other.gameObject();
-  OnEnter(hooks.character_of ? hooks.character_of(object) : nullptr);
+  OnEnter(CharacterLink::CharacterOf(other.gameObject()));
 }
 
 void Region::OnTriggerExit(engine::Collider& other) {
-  const WorldHooks& hooks = WorldHooks::Get();
-  engine::GameObject& object = other.gameObject();
-  OnExit(hooks.character_of ? hooks.character_of(object) : nullptr);
+  OnExit(CharacterLink::CharacterOf(other.gameObject()));
 }
 
 glm::vec3 Region::PickRandomPosition() const {

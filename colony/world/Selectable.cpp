@@ -6,7 +6,8 @@
 #include "colony/core/UniqueID.h"
 #include "colony/state/SaveData.h"
 #include "colony/world/Interactable.h"
-#include "colony/world/WorldHooks.h"
+#include "colony/world/CharacterLink.h"
+#include "colony/world/Killable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
@@ -121,8 +122,8 @@ bool Selectable::HasGroup(const GroupData* group) const {
 }
 
 void Selectable::Kill(float delay) {
-  WorldHooks& hooks = WorldHooks::Get();
-  if (hooks.kill_destructible && hooks.kill_destructible(gameObject())) return;
+  for (Killable* killable : gameObject().GetComponents<Killable>())
+    if (killable->KillObject()) return;
   Remove(delay);
 }
 
@@ -185,10 +186,10 @@ std::vector<Selectable*> Selectable::GetRandom(const GroupData* group, int quant
 }
 
 bool Selectable::IsColonistSelected() {
-  WorldHooks& hooks = WorldHooks::Get();
-  if (!hooks.is_colonist) return false;
-  return std::any_of(selected_list.begin(), selected_list.end(),
-                     [&](Selectable* s) { return hooks.is_colonist(s->gameObject()); });
+  return std::any_of(selected_list.begin(), selected_list.end(), [](Selectable* s) {
+    const CharacterLink* link = CharacterLink::LinkOn(s->gameObject());
+    return link && link->IsColonist();
+  });
 }
 
 }  // namespace Quarrow

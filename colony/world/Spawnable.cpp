@@ -4,7 +4,7 @@
 
 #include "colony/content/SpawnGroupData.h"
 #include "colony/core/SceneNav.h"
-#include "colony/core/TheGameHooks.h"
+#include "colony/core/ColonyKinds.h"
 #include "colony/core/UniqueID.h"
 #include "colony/state/SaveData.h"
 #include "engine/core/GameObject.h"
@@ -15,14 +15,20 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(Spawnable, "Spawnable");
 
-namespace {
+QUARROW_COLONY_KIND(Spawnable) {
+  ColonyKinds::AddDefault(ColonyKinds::Respawn<SaveSpawnedData>(
+      "spawned objects", StartOrder::kSpawnedObjects, [](SaveData& save) { return &save.spawned_objects; },
+      [](const std::string& uid, const std::shared_ptr<SaveSpawnedData>& record) {
+        return Spawnable::Spawn(uid, record);
+      }));
+  ColonyKinds::AddDefaultCreator<SpawnData>(
+      [](const std::shared_ptr<CSData>& data, const glm::vec3& pos, const std::optional<glm::quat>& rot) {
+        auto spawn = std::static_pointer_cast<SpawnData>(data);
+        return rot ? Spawnable::Create(spawn, pos, *rot) : Spawnable::Create(spawn, pos);
+      });
+}
 
-const bool spawn_installed = [] {
-  TheGameHooks::Get().spawn_object = [](const std::string& uid, const std::shared_ptr<SaveSpawnedData>& record) {
-    return Spawnable::Spawn(uid, record);
-  };
-  return true;
-}();
+namespace {
 
 // The template at `pos` with its own rotation. Its creation steps must already see it there (a
 // region takes its box from its collider then), so it is built under a switched-off holder, placed,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/content/Content.h"
 #include "engine/content/SceneBuilder.h"
@@ -54,14 +55,21 @@ World::~World() {
   update_order_.clear();
   graveyard_.clear();
   objects_.clear();
+  resources_.clear();
   g_current = keep == this ? previous_current_ : keep;
 }
 
 World& World::Current() {
   if (!g_current) {
-    // Components reached outside any world would be a programming error; make one rather than crash.
+    // A component reached with no world running is a programming error: say where it happened
+    // rather than hand out a hidden world whose state nobody owns.
+    Log::Error("World::Current() called with no world; make an engine::World first");
+#ifndef NDEBUG
+    std::abort();
+#else
     static World fallback;
     return fallback;
+#endif
   }
   return *g_current;
 }

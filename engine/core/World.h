@@ -13,7 +13,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/CallbackList.h"
@@ -147,6 +149,27 @@ class World {
   // Runs `handle` at once under `owner`; the flag turns true when it finishes or is stopped.
   std::shared_ptr<bool> AdoptRoutine(Component& owner, Routine::Handle handle);
 
+  // ---- resources: the running game's own services and tables, one of each type per world, so a
+  // new world starts from a clean slate. Made on first use, from `T(World&)` when T has that
+  // constructor, else `T()`; destroyed with the world, after every object's removal steps.
+  template <class T>
+  T& Resource() {
+    auto& slot = resources_[std::type_index(typeid(T))];
+    if (!slot) {
+      if constexpr (std::is_constructible_v<T, World&>)
+        slot = std::make_shared<T>(*this);
+      else
+        slot = std::make_shared<T>();
+    }
+    return *static_cast<T*>(slot.get());
+  }
+  // The resource when it was made already, else nullptr.
+  template <class T>
+  T* FindResource() const {
+    auto it = resources_.find(std::type_index(typeid(T)));
+    return it == resources_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
  private:
   friend class GameObject;
   friend class Component;
@@ -214,6 +237,7 @@ class World {
   bool in_frame_ = false;
   Component* routine_owner_ = nullptr;
   World* previous_current_ = nullptr;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> resources_;
 };
 
 }  // namespace engine

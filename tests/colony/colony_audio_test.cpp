@@ -9,6 +9,7 @@
 #include "colony/state/SaveData.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "sound_test_support.h"
 #include "world_test_support.h"
 
 namespace Quarrow::Testing {
@@ -110,10 +111,11 @@ TEST_F(ColonyAudioTest, PositionalEffectsFadeBetweenTheirRanges) {
     }
   }
   // The listener follows the colony camera when there is one.
-  TheAudio::colony_camera_position = [] { return std::optional<glm::vec3>(glm::vec3(0, 0, 100)); };
+  engine::GameObject* colony_camera = world->CreateObject("Colony camera");
+  colony_camera->transform().SetPosition({0, 0, 100});
+  audio->listener.Reset(colony_camera);
   audio->PlaySFX3D("near the colony camera", first, {0, 0, 95}, 1, 10, 30, true);
   EXPECT_TRUE(audio->DoesChannelExist("near the colony camera"));
-  TheAudio::colony_camera_position = nullptr;
 }
 
 TEST_F(ColonyAudioTest, VolumesComeFromTheWorldState) {
@@ -148,28 +150,6 @@ TEST_F(ColonyAudioTest, TheStaticCallsGoThroughTheInstance) {
   world->Step(0.01f);
   EXPECT_EQ(TheAudio::Get(), nullptr);
   TheAudio::SFX("shop", first, 0.5f);  // no instance: nothing
-}
-
-// A sound file of `seconds` of silence, 8 kHz mono 8-bit.
-std::string SilentWav(float seconds) {
-  const uint32_t samples = static_cast<uint32_t>(8000 * seconds);
-  std::string out;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF); };
-  auto u16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF); };
-  out += "RIFF";
-  u32(36 + samples);
-  out += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(8000);
-  u32(8000);
-  u16(1);
-  u16(8);
-  out += "data";
-  u32(samples);
-  out.append(samples, static_cast<char>(128));
-  return out;
 }
 
 TEST_F(ColonyAudioTest, TheColonyStartsATrackOfThePlaylistOnTheMusicChannel) {

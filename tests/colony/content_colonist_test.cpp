@@ -8,9 +8,11 @@
 #include "colony/content/AttributeData.h"
 #include "colony/content/BonusEffectData.h"
 #include "colony/content/ColonistData.h"
+#include "colony/content/ColonyQueries.h"
 #include "colony/content/ItemEquipData.h"
 #include "colony/content/LevelData.h"
 #include "content_test_support.h"
+#include "engine/core/World.h"
 #include "engine/platform/Random.h"
 
 using namespace Quarrow;
@@ -115,9 +117,9 @@ TEST(ColonistSkinData, UniqueNamesAvoidLivingColonists) {
   EXPECT_EQ(seen, (std::set<std::string>{"Ada", "Bo"}));
 
   // The installed source of living names is asked when none are given.
-  ColonistSkinData::living_names = [] { return std::vector<std::string>{"Ada"}; };
+  engine::World world;
+  ColonyQueries::Of(world).living_names = [] { return std::vector<std::string>{"Ada"}; };
   for (int i = 0; i < 50; ++i) EXPECT_EQ(skin.GetRandomUniqueName(), "Bo");
-  ColonistSkinData::living_names = nullptr;
 }
 
 TEST(AttributeData, DefaultsAndLookUpByType) {

@@ -5,10 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "colony/content/ColonyQueries.h"
 #include "colony/content/ConstructionData.h"
-#include "colony/content/CraftChecks.h"
 #include "colony/content/ItemData.h"
 #include "content_test_support.h"
+#include "engine/core/World.h"
 
 using namespace Quarrow;
 
@@ -26,8 +27,9 @@ std::shared_ptr<ConstructionData> MakeBuilding(const std::string& id) {
   return b;
 }
 
-// A colony whose inventory and buildings a test sets directly.
+// A colony whose inventory and buildings a test sets directly, answering for its own world.
 struct FakeColony {
+  engine::World world;
   std::map<const ItemData*, int> held;
   std::map<const GroupData*, int> held_groups;
   std::map<const ConstructionData*, int> buildings;
@@ -35,22 +37,22 @@ struct FakeColony {
   int item_questions = 0;
 
   FakeColony() {
-    CraftChecks::has_item = [this](const ItemData& item, int q) {
+    ColonyQueries& q = ColonyQueries::Of(world);
+    q.has_item = [this](const ItemData& item, int q) {
       ++item_questions;
       return held[&item] >= q;
     };
-    CraftChecks::has_item_group = [this](const GroupData& group, int q) {
+    q.has_item_group = [this](const GroupData& group, int q) {
       ++item_questions;
       return held_groups[&group] >= q;
     };
-    CraftChecks::count_buildings = [this](const ConstructionData& kind) { return buildings[&kind]; };
-    CraftChecks::tech_completed = [this](const CraftData& data) -> std::optional<bool> {
+    q.count_buildings = [this](const ConstructionData& kind) { return buildings[&kind]; };
+    q.tech_completed = [this](const CraftData& data) -> std::optional<bool> {
       auto it = techs.find(&data);
       if (it == techs.end()) return std::nullopt;
       return it->second;
     };
   }
-  ~FakeColony() { CraftChecks::Reset(); }
 };
 
 }  // namespace

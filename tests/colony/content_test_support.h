@@ -7,52 +7,27 @@
 #include "colony/content/ColonistData.h"
 #include "colony/content/ColonistSkinData.h"
 #include "colony/content/ConstructionData.h"
-#include "colony/content/CraftChecks.h"
 #include "colony/content/CraftGroupData.h"
 #include "colony/content/ItemData.h"
 #include "colony/content/LevelData.h"
 #include "colony/content/NPCData.h"
 #include "colony/content/SpawnData.h"
+#include "colony/core/TheData.h"
 #include "engine/content/Content.h"
 #include "support/TempContent.h"
 
 namespace test_support {
 
-inline void ClearRegistries() {
-  Quarrow::SpawnData::spawn_list.clear();
-  Quarrow::CraftData::craft_list.clear();
-  Quarrow::ItemData::item_list.clear();
-  Quarrow::ColonistData::colonist_list.clear();
-  Quarrow::ColonistSkinData::skin_list.clear();
-  Quarrow::CraftGroupData::craft_group_list.clear();
-  Quarrow::AttributeData::attribute_list.clear();
-  Quarrow::ConstructionData::construction_list.clear();
-  Quarrow::NPCData::npc_list.clear();
-  Quarrow::LevelData::level_list.clear();
-}
+inline void ClearRegistries() { Quarrow::TheData::ClearRegistries(); }
 
 // Every registry of the content definitions, in the order the colony loads them.
-inline void LoadAllRegistries(const std::string& folder = "") {
-  Quarrow::SpawnData::Load(folder);
-  Quarrow::CraftData::Load(folder);
-  Quarrow::ItemData::Load(folder);
-  Quarrow::ColonistData::Load(folder);
-  Quarrow::ColonistSkinData::Load(folder);
-  Quarrow::CraftGroupData::Load(folder);
-  Quarrow::AttributeData::Load(folder);
-  Quarrow::ConstructionData::Load(folder);
-  Quarrow::NPCData::Load(folder);
-  Quarrow::LevelData::Load(folder);
-}
+inline void LoadAllRegistries(const std::string& folder = "") { Quarrow::TheData::LoadRegistries(folder); }
 
 // The shared private content folder, plus what the colony's content keeps statically.
 class TempContent {
  public:
   TempContent() = default;
-  ~TempContent() {
-    ClearRegistries();
-    Quarrow::CraftChecks::Reset();
-  }
+  ~TempContent() { ClearRegistries(); }
   TempContent(const TempContent&) = delete;
   TempContent& operator=(const TempContent&) = delete;
 

@@ -6,16 +6,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "colony/core/ColonyKinds.h"
 #include "colony/core/GameData.h"
 #include "colony/core/SceneNav.h"
+#include "colony/core/ScreenFader.h"
+#include "colony/core/TheAudio.h"
 #include "colony/core/TheData.h"
 #include "colony/core/TheGame.h"
-#include "colony/core/TheGameHooks.h"
 #include "engine/app/Commands.h"
 #include "engine/app/Runner.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "save_test_support.h"
+#include "sound_test_support.h"
 #include "support/TempContent.h"
 
 namespace Quarrow {
@@ -31,7 +35,6 @@ class TheGameTest : public Testing::SaveFolderTest {
  protected:
   void SetUp() override {
     SaveFolderTest::SetUp();
-    installed_ = TheGameHooks::Get();  // what the game's own parts installed, back after the test
     ResetHooks();
     WriteGameData(144, "[]");
     for (const char* scene : {"ColonyTest", "NewBunker"})
@@ -40,11 +43,9 @@ class TheGameTest : public Testing::SaveFolderTest {
   }
   void TearDown() override {
     ResetHooks();
-    TheGameHooks::Get() = installed_;
     SaveFolderTest::TearDown();
   }
   static void ResetHooks() {
-    TheGameHooks::Get() = TheGameHooks{};
     TheGame::afterLoad.Clear();
     TheGame::afterNewGame.Clear();
   }
@@ -60,7 +61,13 @@ class TheGameTest : public Testing::SaveFolderTest {
   }
 
   testing_support::TempContent content;
-  TheGameHooks installed_;
+};
+
+// The black screen panel's stand-in.
+class TestFader : public engine::Component, public ScreenFader {
+ public:
+  int* fades = nullptr;
+  void FadeToBlack() override { ++*fades; }
 };
 
 TEST_F(TheGameTest, ClockAdvancesInFloatsAndTurnsTheDayAtMidnight) {
@@ -243,26 +250,38 @@ TEST_F(TheGameTest, SavedRunTimeObjectsComeBackInKindOrder) {
       return uid == "zone_a" ? nullptr : world.CreateObject(uid);  // a kind may decline
     };
   };
-  TheGameHooks& hooks = TheGameHooks::Get();
-  hooks.spawn_building = make("building");
-  hooks.spawn_character = make("character");
-  hooks.spawn_colonist = make("colonist");
-  hooks.spawn_npc = make("npc");
-  hooks.spawn_object = make("object");
-  hooks.spawn_zone = make("zone");
-  hooks.spawn_item = make("item");
-  hooks.restore_character = [&](const std::string& uid, const SaveCharacterData&) {
-    restored.push_back(uid);
-    return true;
-  };
+  // Each kind in its own slot, added here in reverse: the slots decide the order, not who came first.
+  ColonyKinds& kinds = ColonyKinds::Of(world);
+  for (const std::string& name : {"spawned objects", "items"}) kinds.RemoveStep(name);
   int panel_refreshes = 0;
-  hooks.refresh_build_panel = [&] { ++panel_refreshes; };
+  kinds.SetStep(ColonyKinds::VisitAll<SaveCharacterData>(
+      "restore characters", StartPhase::FirstFrame, StartOrder::kRestoreCharacters,
+      [](SaveData& s) { return &s.characters; },
+      [&](const std::string& uid, SaveCharacterData&) { restored.push_back(uid); }));
+  kinds.SetStep(ColonyKinds::Respawn<SaveItemData>("items", StartOrder::kItems,
+                                                   [](SaveData& s) { return &s.items; }, make("item")));
+  kinds.SetStep(ColonyKinds::Respawn<SaveZoneData>("zones", StartOrder::kZones,
+                                                   [](SaveData& s) { return &s.zones; }, make("zone")));
+  kinds.SetStep(ColonyKinds::Respawn<SaveSpawnedData>(
+      "spawned objects", StartOrder::kSpawnedObjects, [](SaveData& s) { return &s.spawned_objects; }, make("object")));
+  kinds.SetStep(ColonyKinds::Respawn<SaveNPCData>("npcs", StartOrder::kNPCs, [](SaveData& s) { return &s.npcs; },
+                                                  make("npc")));
+  kinds.SetStep(ColonyKinds::Respawn<SaveColonistData>(
+      "colonists", StartOrder::kColonists, [](SaveData& s) { return &s.colonists; }, make("colonist")));
+  kinds.SetStep(ColonyKinds::Respawn<SaveCharacterData>(
+      "characters", StartOrder::kCharacters, [](SaveData& s) { return &s.characters; }, make("character")));
+  kinds.SetStep(ColonyKinds::Respawn<SaveConstructionData>(
+      "buildings", StartOrder::kBuildings, [](SaveData& s) { return &s.buildings; }, make("building")));
+  kinds.SetStep(ColonyKinds::Step("build panel", StartPhase::FirstFrame, StartOrder::kBuildPanel, [&](StartContext&) {
+    EXPECT_TRUE(spawned.empty()) << "the build panel is refreshed before anything is re-created";
+    ++panel_refreshes;
+  }));
 
   Open(world);
   world.Step(0.1f);
   EXPECT_EQ(spawned, (Strings{"building bld_b", "building bld_a", "character char_b", "character char_a",
                               "colonist col_a", "npc npc_a", "object obj_a", "zone zone_a", "item item_a"}));
-  EXPECT_EQ(restored, (Strings{"col_a", "char_b", "char_a"}));
+  EXPECT_EQ(restored, (Strings{"col_a", "char_b", "char_a"})) << "every character, spawned or placed";
   EXPECT_EQ(panel_refreshes, 1);
   engine::GameObject* group = world.Find("SaveFileSpawns");
   ASSERT_TRUE(group);
@@ -272,19 +291,32 @@ TEST_F(TheGameTest, SavedRunTimeObjectsComeBackInKindOrder) {
 
 TEST_F(TheGameTest, TheColonySceneImportsCarriedGoodsAndMusicStarts) {
   WriteGameData(144, R"(["track_a", "track_b"])");
+  content.Write("sounds/track_a.wav", Testing::SilentWav(1));
+  content.Write("sounds/track_b.wav", Testing::SilentWav(1));
   int imports = 0;
-  std::vector<std::pair<std::string, float>> music;
-  TheGameHooks::Get().import_carried_goods = [&] { ++imports; };
-  TheGameHooks::Get().play_music = [&](const std::string& clip, float volume) { music.emplace_back(clip, volume); };
   engine::World world;
+  StartStep import = ColonyKinds::Step("carried goods", StartPhase::AfterStart, StartOrder::kCarriedGoods,
+                                       [&](StartContext&) { ++imports; });
+  import.only_in_scene = "NewBunker";
+  ColonyKinds::Of(world).SetStep(import);
   Open(world, "NewBunker");
+  TheAudio* audio = world.CreateObject("Audio")->AddComponent<TheAudio>();
   engine::LogCapture log;
   world.Step(0.1f);
   EXPECT_TRUE(log.Contains("Current scene is NewBunker"));
   EXPECT_EQ(imports, 1);
-  ASSERT_EQ(music.size(), 1u);
-  EXPECT_TRUE(music[0].first == "track_a" || music[0].first == "track_b");
-  EXPECT_EQ(music[0].second, 0.4f);
+  engine::AudioSource* music = audio->GetMusicChannel("music");
+  ASSERT_TRUE(music && music->clip);
+  EXPECT_TRUE(music->clip->name == "track_a" || music->clip->name == "track_b") << music->clip->name;
+  EXPECT_EQ(audio->channels_volume["music"], 0.4f);
+  EXPECT_TRUE(music->loop);
+
+  // Elsewhere the colony imports nothing.
+  engine::World other;
+  ColonyKinds::Of(other).SetStep(import);
+  Open(other, "ColonyTest");
+  other.Step(0.1f);
+  EXPECT_EQ(imports, 1);
 }
 
 TEST_F(TheGameTest, InvalidNamesChangeNothing) {
@@ -368,7 +400,7 @@ TEST_F(TheGameTest, TimedTransitionFadesForASecondAndIgnoresASecondRequest) {
   TheGame* game = Open(world);
   world.Step(0.1f);
   int fades = 0;
-  TheGameHooks::Get().fade_to_black = [&] { ++fades; };
+  world.CreateObject("Black panel")->AddComponent<TestFader>()->fades = &fades;
   {
     engine::LogCapture log;
     game->TransitionToScene("Nowhere", 0);

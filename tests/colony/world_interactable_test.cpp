@@ -20,8 +20,7 @@ class InteractableTest : public WorldTest {
   TestCharacter* MakeCharacter(const std::string& name, const glm::vec3& pos, Interactable* target = nullptr,
                                int slot = 0) {
     TestCharacter* c = Start(Make<TestCharacter>(name, pos))->GetComponent<TestCharacter>();
-    c->target.Reset(target);
-    c->slot = slot;
+    if (target) target->ClaimSlot(c->AsCharacter(), slot);
     return c;
   }
 };

@@ -24,13 +24,10 @@ class TestColonyWorldScene : public SaveFolderTest {
  protected:
   void SetUp() override {
     SaveFolderTest::SetUp();
-    hooks_ = WorldHooks::Get();
-    InstallTestCharacters();
     engine::Random::Seed(20261223);
   }
   void TearDown() override {
     world.reset();
-    WorldHooks::Get() = hooks_;
     test_support::ClearRegistries();
     SaveFolderTest::TearDown();
   }
@@ -64,9 +61,6 @@ class TestColonyWorldScene : public SaveFolderTest {
   }
 
   std::unique_ptr<engine::World> world;
-
- private:
-  WorldHooks hooks_;
 };
 
 TEST_F(TestColonyWorldScene, SavesReloadsAndCarriesOnWithTheSameContents) {

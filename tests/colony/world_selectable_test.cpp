@@ -6,13 +6,26 @@
 #include "colony/content/CraftGroupData.h"
 #include "colony/core/TheGame.h"
 #include "colony/world/CSObject.h"
+#include "colony/core/ColonyKinds.h"
 #include "colony/world/Item.h"
+#include "colony/world/Killable.h"
 #include "colony/world/Selectable.h"
 #include "colony/world/Spawnable.h"
 #include "world_test_support.h"
 
 namespace Quarrow::Testing {
 namespace {
+
+// A damageable object's stand-in: it takes the kill over when it says so.
+class TestKillable : public engine::Component, public Killable {
+ public:
+  bool takes_over = true;
+  int kills = 0;
+  bool KillObject() override {
+    ++kills;
+    return takes_over;
+  }
+};
 
 // The plainest colony object: made from no definition.
 class Prop : public CSObject {
@@ -105,17 +118,19 @@ TEST_F(SelectableTest, RemoveWaitsForItsDelayAndWithoutAnIdTouchesNoRecord) {
 
 TEST_F(SelectableTest, KillGoesThroughTheDestructibleWhenThereIsOne) {
   Selectable* s = MakeSelectable("Wall", {0, 0, 0}, "wall_1");
-  int destructible_kills = 0;
-  WorldHooks::Get().kill_destructible = [&](engine::GameObject& o) {
-    ++destructible_kills;
-    return o.name() == "Wall";
-  };
+  TestKillable* wall = s->gameObject().AddComponent<TestKillable>();
   s->Kill(0);
-  EXPECT_EQ(destructible_kills, 1);
+  EXPECT_EQ(wall->kills, 1);
   EXPECT_FALSE(s->removed);
   Selectable* other = MakeSelectable("Fence", {0, 0, 0}, "fence_1");
+  TestKillable* fence = other->gameObject().AddComponent<TestKillable>();
+  fence->takes_over = false;
   other->Kill(0);
-  EXPECT_TRUE(other->removed);
+  EXPECT_EQ(fence->kills, 1);
+  EXPECT_TRUE(other->removed) << "declined: the plain removal";
+  Selectable* bare = MakeSelectable("Stone", {0, 0, 0}, "stone_1");
+  bare->Kill(0);
+  EXPECT_TRUE(bare->removed);
 }
 
 TEST_F(SelectableTest, ARemovedScenePlacedObjectStaysGoneAfterAReload) {
@@ -308,10 +323,12 @@ TEST_F(SelectableTest, CreateWithACraftGroupOfColonistKindsMakesOneOfThem) {
   content.Write("assets/craft_groups/nobody.json", R"({ "@type": "CraftGroupData", "id": "nobody", "title": "Nobody" })");
   test_support::LoadAllRegistries();
   std::vector<std::string> created;
-  WorldHooks::Get().create_colonist = [&](const std::shared_ptr<CraftData>& data, const glm::vec3&) {
-    created.push_back(data->id);
-    return world->CreateObject(data->id);
-  };
+  ColonyKinds::Of(*world).SetCreator<ColonistData>(
+      [&](const std::shared_ptr<CSData>& data, const glm::vec3&, const std::optional<glm::quat>&) {
+        const std::string id = std::static_pointer_cast<CraftData>(data)->id;
+        created.push_back(id);
+        return world->CreateObject(id);
+      });
   auto people = CraftGroupData::Get("people");
   ASSERT_TRUE(people);
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(CSObject::Create(people, {0, 0, 0}));

@@ -1,17 +1,16 @@
 #pragma once
 // Shared pieces of the world-object tests: a private content folder with a handful of items,
 // groups, spawnables and templates; a fresh world state; and a stand-in for characters (there is
-// no Character yet), installed through the world's character hooks.
+// no Character yet) that links itself as one, as the character kind does.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "colony/core/TheGameHooks.h"
 #include "colony/core/UniqueID.h"
 #include "colony/world/Interactable.h"
-#include "colony/world/WorldHooks.h"
+#include "colony/world/CharacterLink.h"
 #include "content_test_support.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -21,35 +20,20 @@
 
 namespace Quarrow::Testing {
 
-// What a character is to the world objects: something on an object, targeting an interactable
-// from a slot.
-class TestCharacter : public engine::Component {
+// What a character is to the world objects: something on an object that links itself as a
+// character (its address stands for the Character, which the world objects never look into).
+class TestCharacter : public engine::Component, public CharacterLink {
  public:
-  engine::Ref<Interactable> target;
-  int slot = 0;
+  bool colonist = false;
 
   static inline std::vector<TestCharacter*> all;
   void OnCreate() override { all.push_back(this); }
   void OnRemove() override { std::erase(all, this); }
 
-  Character* AsCharacter() { return reinterpret_cast<Character*>(this); }
+  Character* AsCharacter() override { return reinterpret_cast<Character*>(this); }
+  bool IsColonist() const override { return colonist; }
   static TestCharacter* From(Character* c) { return reinterpret_cast<TestCharacter*>(c); }
 };
-
-inline void InstallTestCharacters() {
-  WorldHooks& hooks = WorldHooks::Get();
-  hooks.character_of = [](engine::GameObject& o) -> Character* {
-    TestCharacter* c = o.GetComponent<TestCharacter>();
-    return c ? c->AsCharacter() : nullptr;
-  };
-  hooks.object_of = [](Character& c) { return &TestCharacter::From(&c)->gameObject(); };
-  hooks.targeting = [](const Interactable& target) {
-    std::vector<WorldHooks::TargetSlot> out;
-    for (TestCharacter* c : TestCharacter::all)
-      if (c->target.get() == &target) out.push_back({c->AsCharacter(), c->slot});
-    return out;
-  };
-}
 
 // Items: wood (size 1, priority 1), plank (size 2), stone (size 3), feather (size 0); the metal
 // group's scrap (priority 1) and iron (priority 2); foods bread and apple (hunger 10, priority 1
@@ -109,17 +93,14 @@ class WorldTest : public SaveFolderTest {
  protected:
   void SetUp() override {
     SaveFolderTest::SetUp();
-    hooks_ = WorldHooks::Get();
     WriteWorldContent(content);
     test_support::LoadAllRegistries();
-    InstallTestCharacters();
     SaveData::NewGame("world_test");
     world = std::make_unique<engine::World>();
     world->time().maximum_delta_time = 1000;
   }
   void TearDown() override {
     world.reset();
-    WorldHooks::Get() = hooks_;
     test_support::ClearRegistries();
     SaveFolderTest::TearDown();
   }
@@ -165,9 +146,6 @@ class WorldTest : public SaveFolderTest {
 
   testing_support::TempContent content;
   std::unique_ptr<engine::World> world;
-
- private:
-  WorldHooks hooks_;
 };
 
 }  // namespace Quarrow::Testing

@@ -1,0 +1,57 @@
+#include "colony/content/ColonyQueries.h"
+
+#include "engine/core/World.h"
+
+namespace Quarrow {
+
+namespace {
+
+std::vector<std::function<void(ColonyQueries&)>>& Defaults() {
+  static std::vector<std::function<void(ColonyQueries&)>> fills;
+  return fills;
+}
+
+const ColonyQueries* Current() {
+  engine::World* world = engine::World::CurrentOrNull();
+  return world ? &ColonyQueries::Of(*world) : nullptr;
+}
+
+}  // namespace
+
+ColonyQueries::ColonyQueries() {
+  for (const auto& fill : Defaults()) fill(*this);
+}
+
+ColonyQueries& ColonyQueries::Of(engine::World& world) { return world.Resource<ColonyQueries>(); }
+
+bool ColonyQueries::AddDefault(std::function<void(ColonyQueries&)> fill) {
+  Defaults().push_back(std::move(fill));
+  return true;
+}
+
+bool ColonyQueries::HasItem(const ItemData& item, int quantity) {
+  const ColonyQueries* q = Current();
+  return q && q->has_item ? q->has_item(item, quantity) : quantity <= 0;
+}
+
+bool ColonyQueries::HasItemGroup(const GroupData& group, int quantity) {
+  const ColonyQueries* q = Current();
+  return q && q->has_item_group ? q->has_item_group(group, quantity) : quantity <= 0;
+}
+
+int ColonyQueries::CountBuildings(const ConstructionData& kind) {
+  const ColonyQueries* q = Current();
+  return q && q->count_buildings ? q->count_buildings(kind) : 0;
+}
+
+std::optional<bool> ColonyQueries::TechCompleted(const CraftData& data) {
+  const ColonyQueries* q = Current();
+  return q && q->tech_completed ? q->tech_completed(data) : std::nullopt;
+}
+
+std::vector<std::string> ColonyQueries::LivingNames() {
+  const ColonyQueries* q = Current();
+  return q && q->living_names ? q->living_names() : std::vector<std::string>{};
+}
+
+}  // namespace Quarrow

@@ -1,0 +1,49 @@
+#pragma once
+// What the content definitions ask of the live colony: the global stock (cost checks), completed
+// buildings and technologies (requirement checks), and the names colonists already wear. One set
+// per world, so a new world starts clean. The kinds that know the answers fill their part in from
+// their own files (AddDefault); a part nobody filled answers as an empty colony would: nothing held
+// (only quantities of 0 or less are), no building, no technology, no name taken. With no world
+// running, every answer is an empty colony's.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace Quarrow {
+
+class CraftData;
+class ConstructionData;
+class GroupData;
+class ItemData;
+
+struct ColonyQueries {
+  // The colony's global inventory holds `quantity` of the item / of items of the group.
+  std::function<bool(const ItemData& item, int quantity)> has_item;
+  std::function<bool(const GroupData& group, int quantity)> has_item_group;
+  // Completed buildings of the kind, counted with the kinds that list it among their equivalents.
+  std::function<int(const ConstructionData& kind)> count_buildings;
+  // Whether a technology is completed; nullopt when `data` is not a technology.
+  std::function<std::optional<bool>(const CraftData& data)> tech_completed;
+  // The names of the living colonists.
+  std::function<std::vector<std::string>()> living_names;
+
+  // A world's set, made with every default filled in.
+  ColonyQueries();
+  static ColonyQueries& Of(engine::World& world);
+  // From a static initialiser: fills a part into every world's set.
+  static bool AddDefault(std::function<void(ColonyQueries&)> fill);
+
+  // The current world's answers.
+  static bool HasItem(const ItemData& item, int quantity);
+  static bool HasItemGroup(const GroupData& group, int quantity);
+  static int CountBuildings(const ConstructionData& kind);
+  static std::optional<bool> TechCompleted(const CraftData& data);
+  static std::vector<std::string> LivingNames();
+};
+
+}  // namespace Quarrow
