@@ -113,6 +113,24 @@ TEST_F(InteractableTest, TheNearestFreeSlotSkipsThoseOthersHold) {
   EXPECT_EQ(tree->GetInteractPositionIndex(near_minus_z->AsCharacter(), engine::kAllLayers), 0) << "all held";
 }
 
+TEST_F(InteractableTest, SlotClaimsAreOnePerCharacterAndDieWithTheirClaimant) {
+  Interactable* well = MakeTarget("Well", {0, 0, 0});
+  well->use_max = 2;
+  TestCharacter* a = MakeCharacter("A", {1, 0, 0}, well, 0);
+  TestCharacter* b = MakeCharacter("B", {2, 0, 0}, well, 1);
+  EXPECT_TRUE(well->IsInteractFull());
+  well->ClaimSlot(a->AsCharacter(), 1);  // a character moves to another slot: still one claim
+  ASSERT_EQ(well->GetClaims().size(), 2u);
+  EXPECT_EQ(well->GetClaims()[1].index, 1);
+  well->ReleaseSlot(a->AsCharacter());
+  EXPECT_FALSE(well->IsInteractFull());
+  world->Destroy(&b->gameObject());
+  world->Step(0.1f);
+  EXPECT_TRUE(well->GetClaims().empty()) << "a dead claimant holds nothing";
+  well->ClaimSlot(nullptr, 0);
+  EXPECT_TRUE(well->GetClaims().empty());
+}
+
 TEST_F(InteractableTest, TargetBlinksAndTellsWhoInteractsAndRangesAreInclusive) {
   Interactable* chest = MakeTarget("Chest", {0, 0, 0});
   TestCharacter* who = MakeCharacter("Who", {1, 0, 0});

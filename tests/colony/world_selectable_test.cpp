@@ -133,6 +133,19 @@ TEST_F(SelectableTest, KillGoesThroughTheDestructibleWhenThereIsOne) {
   EXPECT_TRUE(bare->removed);
 }
 
+TEST_F(SelectableTest, AColonistIsSelectedWhenAnySelectedObjectLinksAColonist) {
+  Selectable* crate = MakeSelectable("Crate", {0, 0, 0});
+  Selectable* walker = MakeSelectable("Walker", {1, 0, 0});
+  TestCharacter* character = walker->gameObject().AddComponent<TestCharacter>();
+  crate->Select();
+  walker->Select();
+  EXPECT_FALSE(Selectable::IsColonistSelected()) << "a character, not a colonist";
+  character->colonist = true;
+  EXPECT_TRUE(Selectable::IsColonistSelected());
+  walker->Unselect();
+  EXPECT_FALSE(Selectable::IsColonistSelected());
+}
+
 TEST_F(SelectableTest, ARemovedScenePlacedObjectStaysGoneAfterAReload) {
   content.Write("scenes/WorldPlaced.json", R"({ "objects": [)" + ColonyControllers() + R"(,
       { "name": "Crate", "components": [ { "@type": "Selectable" }, { "@type": "UniqueID", "uid": "crate_1" } ] },
