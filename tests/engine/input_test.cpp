@@ -218,6 +218,37 @@ TEST_F(InputTest, ScriptFilesAreReadAndCheckedWhole) {
   }
 }
 
+TEST_F(InputTest, ScriptEventsOutOfFrameOrderPlayByFrameAndInFileOrderWithinAFrame) {
+  ScriptedInput script;
+  std::string error;
+  ASSERT_TRUE(ScriptedInput::FromJson(Json::parse(R"({ "events": [
+      { "frame": 3, "text": "c" },
+      { "frame": 2, "key": "b", "down": true },
+      { "frame": 1, "text": "x" },
+      { "frame": 2, "text": "1" },
+      { "frame": 3, "key": "b", "down": false },
+      { "frame": 1, "text": "y" },
+      { "frame": 2, "key": "b", "down": false },
+      { "frame": 2, "text": "2" },
+      { "frame": 3, "key": "b", "down": true } ] })"), script, error)) << error;
+  auto play = [&](uint64_t frame) {
+    script.Feed(frame);
+    Input::BeginFrame(frame);
+  };
+  play(1);
+  EXPECT_EQ(Input::inputString(), "xy");
+  play(2);
+  EXPECT_EQ(Input::inputString(), "12");
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::B) && Input::GetKeyUp(KeyCode::B) && !Input::GetKey(KeyCode::B))
+      << "down, then up: as the file has them";
+  // Added while playing, for a frame already gone: played with the next feed, ahead of that frame's events.
+  script.Text(1, "!");
+  play(3);
+  EXPECT_EQ(Input::inputString(), "!c");
+  EXPECT_TRUE(Input::GetKey(KeyCode::B)) << "up, then down: held";
+  EXPECT_TRUE(script.finished());
+}
+
 TEST_F(InputTest, TheInputOptionIsARunHook) {
   bool found = false;
   for (const RunHook& h : RunHooks()) found |= h.option == "--input" && h.before_run != nullptr;
