@@ -26,7 +26,7 @@ struct RayScene {
   std::vector<glm::vec3> directions;
 };
 
-// `moving` makes the colliders non-static, so every query also checks them for moves.
+// `moving` makes the colliders non-static, so the queries that ask for their layer check them for moves.
 std::unique_ptr<RayScene> MakeScene(bool moving, bool level_rays) {
   engine::Log::SetConsoleEnabled(false);
   auto scene = std::make_unique<RayScene>();
