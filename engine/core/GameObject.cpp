@@ -62,6 +62,7 @@ void GameObject::SetParent(GameObject* parent, bool keep_world) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  transform_.ParentChanged();
   world_.RefreshDestroyMarks(*this);
   if (keep_world) {
     transform_.SetPosition(pos);

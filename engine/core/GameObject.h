@@ -131,9 +131,9 @@ class GameObject : public Referable {
     for (GameObject* child : children_) child->CollectInChildren(out, include_inactive);
   }
 
+  // What every frame reads (activeInHierarchy) comes first, to share a cache line.
   World& world_;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  GameObject* parent_ = nullptr;
   int layer_ = 0;
   bool static_ = false;
   bool active_self_ = true;
@@ -143,9 +143,10 @@ class GameObject : public Referable {
   bool removing_ = false;        // its removal steps have begun: nothing new gets steps here
   bool keep_across_loads_ = false;
   bool building_ = false;  // being filled from content; no lifecycle steps yet
+  std::string name_;
+  std::string tag_ = "Untagged";
   uint64_t creation_index_ = 0;
   Transform transform_;
-  GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::shared_ptr<Component>> components_;
 };

@@ -320,6 +320,7 @@ void World::RemoveObjectNow(GameObject& object) {
   if (object.parent_) {
     std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
+    object.transform_.ParentChanged();
   }
   for (GameObject* o : tree) {
     o->MarkReleased();

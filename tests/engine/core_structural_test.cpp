@@ -261,12 +261,12 @@ TEST_F(StructuralTest, AnObjectInItsRemovalCannotEscapeToALiveParent) {
   }
 }
 
-TEST_F(StructuralTest, RemovalStepsMayDestroyAndKillWhatIsAlreadyGoing) {
+TEST_F(StructuralTest, RemovalStepsMayDestroyWhatIsAlreadyGoing) {
   World world;
   GameObject* parent = world.CreateObject("Parent");
   GameObject* child = world.CreateObject("Child", parent);
   auto* p = AddRegistered(*parent, "parent");
-  auto* c = AddRegistered(*child, "child");
+  AddRegistered(*child, "child");
   p->on_remove = [&](Registered& self) {
     world.DestroyImmediate(&self.gameObject());
     world.DestroyImmediate(child);
