@@ -70,7 +70,8 @@ class World {
   // An empty active object, created at once. Under a destroyed parent it is destroyed with it.
   GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
   // From an object template, at its authored place or at `position`/`rotation`, under `parent`.
-  // The creation and enable steps of an active template run before this returns.
+  // The creation and enable steps of an active template run before this returns (none under a
+  // parent whose removal has begun: the instance goes with that parent).
   // nullptr (with an error) for an unknown template.
   GameObject* Instantiate(const TemplateRef& tmpl, GameObject* parent = nullptr);
   GameObject* Instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation,
