@@ -43,7 +43,9 @@ void CSObject::Kill() {
     select->Kill(0);
     return;
   }
-  gameObject().world().Destroy(&gameObject());
+  // At once, also from inside a frame: the world keeps the memory until the frame's end, so the
+  // step that called Kill and every walk still holding the object only see it as removed.
+  gameObject().world().DestroyImmediate(&gameObject());
 }
 
 namespace {

@@ -94,6 +94,11 @@ int RunHeadless(const RunOptions& options) {
   world.SetHeadless(true);
   SetOpenURLRecordOnly(true);
   if (!world.LoadSceneNow(options.scene)) {
+    if (Content::SceneExists(options.scene)) {
+      std::fprintf(stderr, "quarrow: scene \"%s\" could not be loaded (its file does not parse; see the log)\n",
+                   options.scene.c_str());
+      return 2;
+    }
     std::fprintf(stderr, "quarrow: unknown scene \"%s\" (scenes: ", options.scene.c_str());
     bool first = true;
     for (const auto& name : Content::SceneNames()) {

@@ -2,12 +2,14 @@
 // An ordered list of handlers, as the game's events are: authored bindings (target object,
 // method name, argument) run first, in authored order, then handlers added in code, in the order
 // they were added. Invoking walks a snapshot, so a handler may add or remove handlers (itself
-// included) or destroy objects; handlers whose owner has been destroyed are dropped.
+// included) or destroy objects; handlers whose owner has been destroyed are dropped. A scene load
+// asked for by a handler waits until the invoke is over (the list's owner may be in that scene).
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineWalk.h"
 #include "engine/core/MethodArgument.h"
 #include "engine/core/Ref.h"
 
@@ -64,6 +66,7 @@ class CallbackList {
   bool empty() const { return size() == 0; }
 
   void Invoke(Args... args) {
+    EngineWalk walk;
     if (!bindings_.empty()) {
       auto bindings = bindings_;
       std::vector<MethodArgument> event_args{MethodArgument::From(args)...};

@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/EngineWalk.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -19,6 +20,7 @@ void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (!created_ || removed_ || !owner_) return;
   World& world = owner_->world();
+  EngineWalk walk(world);
   if (enabled) {
     if (owner_->activeInHierarchy() && !live_enabled_) world.EnableComponent(*this);
   } else if (live_enabled_) {

@@ -12,6 +12,7 @@
 //   OnRemove       when the component (or its object) is destroyed, after OnDisable
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Reflection.h"
@@ -44,7 +45,8 @@ class Component : public Reflected {
   // Creation counter across the whole run: the stable tie-break of the update order.
   uint64_t creation_index() const { return creation_index_; }
 
-  // Lower runs earlier in every per-frame step; controllers run first.
+  // Lower runs earlier in every per-frame step; controllers run first. Read once, when the
+  // component first takes its place in the frame's order.
   virtual int ExecutionOrder() const { return 0; }
 
   virtual void OnCreate() {}
@@ -77,6 +79,18 @@ class Component : public Reflected {
     t.Field("enabled", &Component::enabled_);
   }
 
+  // Which of the per-frame steps (fixed, update, late) a type has, so that the frame only visits
+  // components with something to do. Found from the exact type when it is made (AddComponent and
+  // the type registry); a component made any other way is visited for all three.
+  enum FrameStep : uint8_t { kFixedStep = 1, kUpdateStep = 2, kLateStep = 4, kAllFrameSteps = 7 };
+  template <class T>
+  static constexpr uint8_t FrameStepsOf();
+  template <class T>
+  static void StampMade(T& made) {
+    static_cast<Component&>(made).frame_steps_ = FrameStepsOf<T>();
+  }
+  uint8_t frameSteps() const { return frame_steps_; }
+
  private:
   friend class GameObject;
   friend class World;
@@ -86,9 +100,33 @@ class Component : public Reflected {
   bool live_enabled_ = false;  // OnEnable ran and OnDisable has not
   bool started_ = false;
   bool start_queued_ = false;
+  bool removing_ = false;  // its disable and removal steps have begun
   bool removed_ = false;
   bool destroy_marked_ = false;
+  uint8_t frame_steps_ = kAllFrameSteps;
+  int order_key_ = 0;  // ExecutionOrder() as it was when the component joined the frame's order
   uint64_t creation_index_ = 0;
 };
+
+namespace detail {
+// True unless `&T::Hook` is exactly the base's do-nothing step. A hook the type declares
+// private or overloads cannot be inspected and counts as present.
+#define ENGINE_FRAME_STEP_TRAIT(Trait, Hook)                                                        \
+  template <class T, class = void>                                                                 \
+  struct Trait : std::true_type {};                                                                \
+  template <class T>                                                                               \
+  struct Trait<T, std::void_t<decltype(&T::Hook)>>                                                 \
+      : std::bool_constant<!std::is_same_v<decltype(&T::Hook), void (Component::*)()>> {};
+ENGINE_FRAME_STEP_TRAIT(HasFixedUpdate, OnFixedUpdate)
+ENGINE_FRAME_STEP_TRAIT(HasUpdate, OnUpdate)
+ENGINE_FRAME_STEP_TRAIT(HasLateUpdate, OnLateUpdate)
+#undef ENGINE_FRAME_STEP_TRAIT
+}  // namespace detail
+
+template <class T>
+constexpr uint8_t Component::FrameStepsOf() {
+  return (detail::HasFixedUpdate<T>::value ? kFixedStep : 0) | (detail::HasUpdate<T>::value ? kUpdateStep : 0) |
+         (detail::HasLateUpdate<T>::value ? kLateStep : 0);
+}
 
 }  // namespace engine

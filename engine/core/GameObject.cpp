@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/EngineWalk.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -29,6 +30,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
   if (active == active_self_) return;
+  EngineWalk walk(world_);
   const bool was = activeInHierarchy();
   active_self_ = active;
   const bool now = activeInHierarchy();
@@ -43,6 +45,16 @@ void GameObject::SetParent(GameObject* parent, bool keep_world) {
     Log::Warning("\"" + name_ + "\" cannot become a child of its own descendant");
     return;
   }
+  // The removal walk of a tree releases what it collected; nothing may leave or join it meanwhile.
+  if (removing_ || IsReleased()) {
+    Log::Error("\"" + name_ + "\" is being removed and cannot change parent");
+    return;
+  }
+  if (parent && (parent->removing_ || parent->IsReleased())) {
+    Log::Error("\"" + name_ + "\" cannot move under \"" + parent->name_ + "\", which is being removed");
+    return;
+  }
+  EngineWalk walk(world_);
   const glm::vec3 pos = transform_.position();
   const glm::quat rot = transform_.rotation();
   const glm::vec3 scale = transform_.lossyScale();
@@ -50,6 +62,8 @@ void GameObject::SetParent(GameObject* parent, bool keep_world) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  transform_.ParentChanged();
+  world_.RefreshDestroyMarks(*this);
   if (keep_world) {
     transform_.SetPosition(pos);
     transform_.SetRotation(rot);
@@ -58,7 +72,7 @@ void GameObject::SetParent(GameObject* parent, bool keep_world) {
                                       ps.z != 0 ? scale.z / ps.z : scale.z);
   }
   const bool now = activeInHierarchy();
-  if (was != now && !IsReleased()) {
+  if (was != now) {
     if (now) world_.CreateAndEnable(*this);
     else world_.DisableTree(*this);
   }
@@ -139,10 +153,16 @@ Component* GameObject::AddComponent(const std::string& type_name) {
 }
 
 void GameObject::Attach(std::shared_ptr<Component> component) {
+  EngineWalk walk(world_);
   component->owner_ = this;
   components_.push_back(component);
   world_.RegisterComponent(component);
-  if (!building_ && !IsReleased() && activeInHierarchy()) {
+  // On an object already gone it is gone too; on one being removed, the removal walk takes it.
+  if (IsReleased()) {
+    world_.RemoveComponentNow(*component);
+    return;
+  }
+  if (!building_ && !removing_ && activeInHierarchy()) {
     world_.RunCreation(*component);
     if (component->enabled_ && !component->removed_) world_.EnableComponent(*component);
   }

@@ -40,14 +40,17 @@ class GameObject : public Referable {
   // disable steps and ends the routines of this object and its children.
   void SetActive(bool active);
 
-  // True from the Destroy call on; the object stays usable until the end of the frame.
+  // True from the Destroy call on (of this object or of a parent); the object stays usable until
+  // the end of the frame. Taken out from under a destroyed parent, an object that was not
+  // destroyed itself lives on; made or placed under one, it goes with it.
   bool IsDestroyed() const { return destroy_marked_; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
   GameObject* parent() const { return parent_; }
-  // Keeps the world position, rotation and scale unless `keep_world` is false.
+  // Keeps the world position, rotation and scale unless `keep_world` is false. Refused (with an
+  // error) once the removal steps of this object or of the new parent have begun.
   void SetParent(GameObject* parent, bool keep_world = true);
   const std::vector<GameObject*>& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }
@@ -61,10 +64,12 @@ class GameObject : public Referable {
   std::string Path() const;
 
   // Adds a component; its creation (and enable) steps run at once when the object is active.
+  // Added while the object's removal steps run, it gets no steps and goes with the object.
   template <class T>
   T* AddComponent() {
     auto c = std::make_shared<T>();
     if (const TypeInfo* info = TypeRegistry::Of<T>()) StampType(*c, info);
+    Component::StampMade(*c);
     T* raw = c.get();
     Attach(std::move(c));
     return raw;
@@ -126,19 +131,22 @@ class GameObject : public Referable {
     for (GameObject* child : children_) child->CollectInChildren(out, include_inactive);
   }
 
+  // What every frame reads (activeInHierarchy) comes first, to share a cache line.
   World& world_;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  GameObject* parent_ = nullptr;
   int layer_ = 0;
   bool static_ = false;
   bool active_self_ = true;
   bool ever_active_ = false;  // creation steps have run for the components present then
-  bool destroy_marked_ = false;
+  bool destroy_marked_ = false;  // destroyed itself or under a destroyed parent
+  bool destroy_self_ = false;    // Destroy was called on this object
+  bool removing_ = false;        // its removal steps have begun: nothing new gets steps here
   bool keep_across_loads_ = false;
   bool building_ = false;  // being filled from content; no lifecycle steps yet
+  std::string name_;
+  std::string tag_ = "Untagged";
   uint64_t creation_index_ = 0;
   Transform transform_;
-  GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::shared_ptr<Component>> components_;
 };

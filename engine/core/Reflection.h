@@ -226,6 +226,8 @@ bool TypeRegistry::Register(const std::string& name) {
     info.create = [stamp]() -> std::shared_ptr<Reflected> {
       auto object = std::make_shared<T>();
       Stamp(*object, stamp);
+      // A base that wants to know the exact type it was made as (components: their frame steps).
+      if constexpr (requires(T& made) { T::template StampMade<T>(made); }) T::template StampMade<T>(*object);
       return object;
     };
   }

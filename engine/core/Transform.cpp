@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -45,29 +46,67 @@ glm::vec3 EulerFromQuat(const glm::quat& q_in) {
   return {Wrap360(glm::degrees(pitch)), Wrap360(glm::degrees(yaw)), Wrap360(glm::degrees(roll))};
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(glm::mat4(1), localScale);
-  if (GameObject* p = owner_.parent()) return p->transform().localToWorldMatrix() * local;
-  return local;
+namespace {
+uint64_t g_placement_version = 0;
+}  // namespace
+
+const Transform::WorldPlacement& Transform::Placement() const {
+  WorldPlacement& p = placement_;
+  const WorldPlacement* up = nullptr;
+  if (p.version != 0) {
+    // The parent is the one it was built under (a change of parent clears the version).
+    up = p.parent ? &p.parent->Placement() : nullptr;
+    // Bit for bit: cheaper than float compares, and a NaN stays cached rather than rebuilt each read.
+    if ((!up || p.parent_version == up->version) &&
+        std::memcmp(&p.local_position, &localPosition, sizeof(glm::vec3)) == 0 &&
+        std::memcmp(&p.local_rotation, &localRotation, sizeof(glm::quat)) == 0 &&
+        std::memcmp(&p.local_scale, &localScale, sizeof(glm::vec3)) == 0)
+      return p;
+  } else {
+    GameObject* parent_object = owner_.parent();
+    p.parent = parent_object ? &parent_object->transform() : nullptr;
+    up = p.parent ? &p.parent->Placement() : nullptr;
+  }
+  const glm::mat4 local = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
+                          glm::scale(glm::mat4(1), localScale);
+  if (up) {
+    p.local_to_world = up->local_to_world * local;
+    p.position = glm::vec3(up->local_to_world * glm::vec4(localPosition, 1));
+    p.rotation = up->rotation * localRotation;
+    p.lossy_scale = up->lossy_scale * localScale;
+  } else {
+    p.local_to_world = local;
+    p.position = localPosition;
+    p.rotation = localRotation;
+    p.lossy_scale = localScale;
+  }
+  p.local_position = localPosition;
+  p.local_rotation = localRotation;
+  p.local_scale = localScale;
+  p.parent_version = up ? up->version : 0;
+  p.version = ++g_placement_version;
+  p.has_inverse = false;
+  return p;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
-glm::vec3 Transform::position() const {
-  if (GameObject* p = owner_.parent()) return p->transform().TransformPoint(localPosition);
-  return localPosition;
+glm::mat4 Transform::worldToLocalMatrix() const {
+  Placement();
+  WorldPlacement& p = placement_;
+  if (!p.has_inverse) {
+    p.world_to_local = glm::inverse(p.local_to_world);
+    p.has_inverse = true;
+  }
+  return p.world_to_local;
 }
+
+glm::vec3 Transform::position() const { return Placement().position; }
 
 void Transform::SetPosition(const glm::vec3& world) {
   if (GameObject* p = owner_.parent()) localPosition = p->transform().InverseTransformPoint(world);
   else localPosition = world;
 }
 
-glm::quat Transform::rotation() const {
-  if (GameObject* p = owner_.parent()) return p->transform().rotation() * localRotation;
-  return localRotation;
-}
+glm::quat Transform::rotation() const { return Placement().rotation; }
 
 void Transform::SetRotation(const glm::quat& world) {
   glm::quat w = glm::length(world) > 0 ? glm::normalize(world) : glm::quat(1, 0, 0, 0);
@@ -75,10 +114,7 @@ void Transform::SetRotation(const glm::quat& world) {
   else localRotation = w;
 }
 
-glm::vec3 Transform::lossyScale() const {
-  if (GameObject* p = owner_.parent()) return p->transform().lossyScale() * localScale;
-  return localScale;
-}
+glm::vec3 Transform::lossyScale() const { return Placement().lossy_scale; }
 
 void Transform::SetForward(const glm::vec3& direction) {
   float len = glm::length(direction);

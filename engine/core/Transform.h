@@ -1,8 +1,13 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
+// World placement is cached: a read rebuilds it only when the parent changed, or a local value or
+// the parent's own placement differs from what it was built from (the locals are plain fields
+// written from everywhere, so the cache compares them rather than waits to be told).
 // Conventions: y is up, +z is forward, +x is right (a left-handed frame). Euler angles are in
 // degrees, x pitch (positive looks down), y yaw (positive turns right), z roll, applied roll, then
 // pitch, then yaw. Reading Euler angles gives each in [0, 360).
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -42,7 +47,7 @@ class Transform {
   void SetForward(const glm::vec3& direction);
   void LookAt(const glm::vec3& world_target);
 
-  glm::mat4 localToWorldMatrix() const;
+  glm::mat4 localToWorldMatrix() const { return Placement().local_to_world; }
   glm::mat4 worldToLocalMatrix() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -53,7 +58,29 @@ class Transform {
   void Rotate(const glm::vec3& euler_degrees) { localRotation = localRotation * QuatFromEuler(euler_degrees); }
 
  private:
+  friend class GameObject;
+  friend class World;
+  // What a read checks first (a cache line's worth), then what it returns, then the matrices.
+  struct WorldPlacement {
+    const Transform* parent = nullptr;
+    uint64_t parent_version = 0;
+    uint64_t version = 0;  // new each time it is rebuilt; 0: to be rebuilt
+    glm::vec3 local_position{0.0f};
+    glm::quat local_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 local_scale{1.0f};
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 lossy_scale{1.0f};
+    bool has_inverse = false;
+    glm::mat4 local_to_world{1.0f};
+    glm::mat4 world_to_local{1.0f};
+  };
+  const WorldPlacement& Placement() const;
+  // Called by whatever changes the owner's parent.
+  void ParentChanged() { placement_.version = 0; }
+
   GameObject& owner_;
+  mutable WorldPlacement placement_;
 };
 
 }  // namespace engine

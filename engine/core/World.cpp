@@ -12,6 +12,11 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 
+// Removal steps that keep making new roots, and scenes that keep loading one another at once, are
+// cut off here rather than looping for ever.
+constexpr int kMaxRemovalPasses = 16;
+constexpr int kMaxChainedLoads = 32;
+
 std::vector<World::SystemFactory>& SystemFactories() {
   static std::vector<World::SystemFactory> factories;
   return factories;
@@ -33,6 +38,8 @@ World::World() {
 World::~World() {
   World* keep = g_current;
   g_current = this;
+  tearing_down_ = true;
+  scene_request_.reset();
   // Every component gets its removal steps, so no static registry keeps a pointer into us.
   for (auto& r : routines_)
     if (r.handle && !r.running) {
@@ -40,19 +47,17 @@ World::~World() {
       r.handle = {};
     }
   routines_.clear();
-  std::vector<GameObject*> roots;
-  for (auto& o : objects_)
-    if (!o->parent_ && !o->IsReleased()) roots.push_back(o.get());
-  for (GameObject* root : roots) {
-    DisableTree(*root);
-  }
-  for (GameObject* root : roots) RemoveObjectNow(*root);
+  RemoveRoots(false, true);
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
   systems_.clear();
   components_.clear();
+  fixed_order_.clear();
   update_order_.clear();
+  late_order_.clear();
+  order_added_.clear();
+  start_queue_.clear();
   graveyard_.clear();
   objects_.clear();
   resources_.clear();
@@ -78,6 +83,23 @@ World* World::CurrentOrNull() { return g_current; }
 
 void World::MakeCurrent() { g_current = this; }
 
+// ---------------------------------------------------------------- walks
+
+EngineWalk::EngineWalk() : world_(World::CurrentOrNull()) {
+  if (world_) ++world_->walk_depth_;
+}
+
+EngineWalk::EngineWalk(World& world) : world_(&world) { ++world_->walk_depth_; }
+
+EngineWalk::~EngineWalk() {
+  if (world_) world_->EndWalk();
+}
+
+void World::EndWalk() {
+  if (--walk_depth_ > 0 || in_frame_ || running_loads_ || tearing_down_) return;
+  if (scene_request_ && scene_request_->now) RunHeldLoads();
+}
+
 void World::AddSystemImpl(std::unique_ptr<WorldSystem> system) {
   systems_.push_back(std::move(system));
   std::stable_sort(systems_.begin(), systems_.end(),
@@ -87,6 +109,10 @@ void World::AddSystemImpl(std::unique_ptr<WorldSystem> system) {
 // ---------------------------------------------------------------- objects
 
 GameObject* World::NewObject(const std::string& name, GameObject* parent) {
+  if (parent && parent->IsReleased()) {
+    Log::Error("\"" + name + "\" made at the top: its parent \"" + parent->name() + "\" is gone");
+    parent = nullptr;
+  }
   auto object = std::make_shared<GameObject>(*this, name);
   object->creation_index_ = next_creation_index_++;
   objects_.push_back(object);
@@ -94,6 +120,9 @@ GameObject* World::NewObject(const std::string& name, GameObject* parent) {
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(raw);
+    // Made under a dying parent, it dies with it (in the same removal walk when that has begun).
+    raw->destroy_marked_ = parent->destroy_marked_;
+    raw->removing_ = parent->removing_;
   }
   return raw;
 }
@@ -107,17 +136,19 @@ GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
 void World::RegisterComponent(const std::shared_ptr<Component>& c) {
   c->creation_index_ = next_creation_index_++;
   components_.push_back(c);
-  update_order_dirty_ = true;
+  if (c->frame_steps_) order_added_.push_back(c.get());
 }
 
 void World::RunCreation(Component& c) {
-  if (c.created_ || c.removed_) return;
+  if (c.created_ || c.removing_ || c.removed_ || (c.owner_ && c.owner_->removing_)) return;
+  EngineWalk walk(*this);
   c.created_ = true;
   c.OnCreate();
 }
 
 void World::EnableComponent(Component& c) {
-  if (c.live_enabled_ || c.removed_ || !c.created_) return;
+  if (c.live_enabled_ || c.removing_ || c.removed_ || !c.created_ || (c.owner_ && c.owner_->removing_)) return;
+  EngineWalk walk(*this);
   c.live_enabled_ = true;
   c.OnEnable();
   QueueStart(c);
@@ -125,6 +156,7 @@ void World::EnableComponent(Component& c) {
 
 void World::DisableComponent(Component& c) {
   if (!c.live_enabled_) return;
+  EngineWalk walk(*this);
   c.live_enabled_ = false;
   c.OnDisable();
 }
@@ -136,7 +168,8 @@ void World::QueueStart(Component& c) {
 }
 
 void World::CreateAndEnable(GameObject& object) {
-  if (object.IsReleased() || !object.activeInHierarchy()) return;
+  if (object.IsReleased() || object.removing_ || !object.activeInHierarchy()) return;
+  EngineWalk walk(*this);
   object.ever_active_ = true;
   // Hooks may add components or children: walk copies.
   auto components = object.components_;
@@ -154,6 +187,7 @@ void World::CreateAndEnable(GameObject& object) {
 }
 
 void World::DisableTree(GameObject& object) {
+  EngineWalk walk(*this);
   auto components = object.components_;
   for (auto& c : components) {
     DisableComponent(*c);
@@ -165,6 +199,7 @@ void World::DisableTree(GameObject& object) {
 }
 
 GameObject* World::Instantiate(const TemplateRef& tmpl, GameObject* parent) {
+  EngineWalk walk(*this);
   GameObject* root = SceneBuilder::BuildTemplate(*this, tmpl.name, parent);
   if (!root) return nullptr;
   SceneBuilder::FinishBuild(*root);
@@ -174,6 +209,7 @@ GameObject* World::Instantiate(const TemplateRef& tmpl, GameObject* parent) {
 
 GameObject* World::Instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation,
                                GameObject* parent) {
+  EngineWalk walk(*this);
   GameObject* root = SceneBuilder::BuildTemplate(*this, tmpl.name, parent);
   if (!root) return nullptr;
   root->transform().SetPosition(position);
@@ -193,13 +229,21 @@ void World::MarkDestroyed(GameObject& object) {
   for (GameObject* child : object.children_) MarkDestroyed(*child);
 }
 
+void World::RefreshDestroyMarks(GameObject& object) {
+  object.destroy_marked_ = object.destroy_self_ || (object.parent_ && object.parent_->destroy_marked_);
+  for (GameObject* child : object.children_) RefreshDestroyMarks(*child);
+}
+
 void World::Destroy(GameObject* object, float delay) {
   if (!object || object->IsReleased()) return;
   if (delay > 0) {
     delayed_destroys_.push_back({object->weak_from_this(), object, true, time_.time + delay});
     return;
   }
-  if (object->destroy_marked_) return;
+  // Marked through a parent only, it still needs a place of its own in the queue: it may yet be
+  // taken out from under that parent.
+  if (object->destroy_self_) return;
+  object->destroy_self_ = true;
   MarkDestroyed(*object);
   destroy_queue_.push_back(object);
 }
@@ -216,7 +260,9 @@ void World::Destroy(Component* component, float delay) {
 }
 
 void World::DestroyImmediate(GameObject* object) {
-  if (!object || object->IsReleased()) return;
+  if (!object || object->IsReleased() || object->removing_) return;
+  EngineWalk walk(*this);
+  object->destroy_self_ = true;
   MarkDestroyed(*object);
   RemoveObjectNow(*object);
 }
@@ -227,29 +273,54 @@ void World::KeepAcrossLoads(GameObject* object) {
 }
 
 void World::RemoveComponentNow(Component& c) {
-  if (c.removed_) return;
+  if (c.removing_ || c.removed_) return;
+  EngineWalk walk(*this);
+  c.removing_ = true;
   DisableComponent(c);
   StopRoutinesOf(c);
   for (auto& s : systems_) s->ComponentRemoved(c);
   if (c.created_) c.OnRemove();
   c.removed_ = true;
   c.MarkReleased();
-  update_order_dirty_ = true;
+  order_removed_ = true;
+  released_since_compact_ = true;
 }
 
-void World::RemoveObjectNow(GameObject& object) {
-  if (object.IsReleased()) return;
-  // Disable steps for the whole tree first, then removal steps, then the handles go empty.
-  DisableTree(object);
+namespace {
+// Depth first, parents before children, in sibling order.
+std::vector<GameObject*> TreeOf(GameObject& root) {
   std::vector<GameObject*> tree;
-  std::vector<GameObject*> stack{&object};
+  std::vector<GameObject*> stack{&root};
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
     tree.push_back(o);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    const auto& children = o->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
   }
+  return tree;
+}
+}  // namespace
+
+void World::RemoveObjectNow(GameObject& object) {
+  if (object.IsReleased() || object.removing_) return;
+  EngineWalk walk(*this);
+  // From here on nothing joins or leaves the tree, and what its steps make or add under it gets
+  // no steps of its own.
+  for (GameObject* o : TreeOf(object)) {
+    o->removing_ = true;
+    o->destroy_marked_ = true;
+  }
+  // Disable steps for the whole tree first, then removal steps, then the handles go empty.
+  DisableTree(object);
+  for (GameObject* o : TreeOf(object)) {
+    auto components = o->components_;
+    for (auto& c : components) RemoveComponentNow(*c);
+  }
+  // A second look takes what the removal steps added; it runs no game code, so it is the last.
+  const std::vector<GameObject*> tree = TreeOf(object);
   for (GameObject* o : tree) {
+    o->removing_ = true;
     o->destroy_marked_ = true;
     auto components = o->components_;
     for (auto& c : components) RemoveComponentNow(*c);
@@ -257,10 +328,37 @@ void World::RemoveObjectNow(GameObject& object) {
   if (object.parent_) {
     std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
+    object.transform_.ParentChanged();
   }
   for (GameObject* o : tree) {
     o->MarkReleased();
     graveyard_.push_back(o->shared_from_this());
+  }
+  released_since_compact_ = true;
+}
+
+void World::RemoveRoots(bool keep_kept, bool disable_all_first) {
+  for (int pass = 0;; ++pass) {
+    std::vector<std::weak_ptr<Referable>> roots;
+    for (auto& o : objects_)
+      if (!o->parent_ && !o->IsReleased() && !(keep_kept && o->keep_across_loads_)) roots.push_back(o);
+    if (roots.empty()) return;
+    if (pass == kMaxRemovalPasses) {
+      Log::Error("Removal steps kept making new objects; " + std::to_string(roots.size()) + " left unremoved");
+      return;
+    }
+    if (disable_all_first)
+      for (auto& weak : roots)
+        if (auto root = weak.lock(); root && !root->IsReleased())
+          DisableTree(static_cast<GameObject&>(*root));
+    for (auto& weak : roots)
+      if (auto root = weak.lock(); root && !root->IsReleased()) {
+        auto& o = static_cast<GameObject&>(*root);
+        if (o.parent_) continue;  // moved under another root meanwhile: goes with that one
+        o.destroy_self_ = true;
+        MarkDestroyed(o);
+        RemoveObjectNow(o);
+      }
   }
 }
 
@@ -278,6 +376,7 @@ void World::ProcessDestroys() {
       else Destroy(static_cast<Component*>(d.raw));
     }
   }
+  EngineWalk walk(*this);
   // Removal steps may destroy more; keep going until nothing is left.
   for (int guard = 0; guard < 64 && (!destroy_queue_.empty() || !component_destroy_queue_.empty()); ++guard) {
     auto components = std::move(component_destroy_queue_);
@@ -302,12 +401,15 @@ void World::ProcessDestroys() {
   }
 }
 
-void World::Compact() {
-  std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->IsReleased(); });
-  std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->IsReleased(); });
-  std::erase_if(start_queue_, [](Component* c) { return c->IsReleased(); });
-  if (update_order_dirty_) SortUpdateOrder();
-  graveyard_.clear();
+void World::Compact(bool free_memory) {
+  if (released_since_compact_) {
+    std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->IsReleased(); });
+    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->IsReleased(); });
+    std::erase_if(start_queue_, [](Component* c) { return c->IsReleased(); });
+    released_since_compact_ = false;
+  }
+  if (OrderDirty()) RefreshOrder();
+  if (free_memory) graveyard_.clear();
 }
 
 bool World::Findable(const Component& c, bool include_inactive) {
@@ -336,17 +438,45 @@ std::vector<GameObject*> World::FindAllWithTag(const std::string& tag) const {
 
 // ---------------------------------------------------------------- frame
 
-void World::SortUpdateOrder() {
-  update_order_.clear();
-  update_order_.reserve(components_.size());
-  for (auto& c : components_)
-    if (!c->removed_) update_order_.push_back(c.get());
-  std::stable_sort(update_order_.begin(), update_order_.end(), [](const Component* a, const Component* b) {
-    int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-    if (oa != ob) return oa < ob;
+// Components join in sorted batches merged into the lists, so a frame that adds a few components
+// costs a pass over the lists rather than a sort of them.
+void World::RefreshOrder() {
+  auto released = [](const Component* c) { return c->removed_; };
+  if (order_removed_) {
+    std::erase_if(fixed_order_, released);
+    std::erase_if(update_order_, released);
+    std::erase_if(late_order_, released);
+    order_removed_ = false;
+  }
+  if (order_added_.empty()) return;
+  std::vector<Component*> added = std::move(order_added_);
+  order_added_.clear();
+  std::erase_if(added, released);
+  for (Component* c : added) c->order_key_ = c->ExecutionOrder();
+  auto before = [](const Component* a, const Component* b) {
+    if (a->order_key_ != b->order_key_) return a->order_key_ < b->order_key_;
     return a->creation_index_ < b->creation_index_;
-  });
-  update_order_dirty_ = false;
+  };
+  std::sort(added.begin(), added.end(), before);
+  auto join = [&](std::vector<Component*>& order, uint8_t step) {
+    const size_t old_size = order.size();
+    for (Component* c : added)
+      if (c->frame_steps_ & step) order.push_back(c);
+    if (order.size() != old_size) std::inplace_merge(order.begin(), order.begin() + old_size, order.end(), before);
+  };
+  join(fixed_order_, Component::kFixedStep);
+  join(update_order_, Component::kUpdateStep);
+  join(late_order_, Component::kLateStep);
+}
+
+// The list is not copied: nothing changes it until the step is over (see RefreshOrder's callers).
+template <void (Component::*Hook)()>
+void World::RunFrameStep(const std::vector<Component*>& order) {
+  const size_t count = order.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = order[i];
+    if (c->started_ && c->isActiveAndEnabled()) (c->*Hook)();
+  }
 }
 
 void World::Step(float unscaled_dt) {
@@ -379,38 +509,28 @@ void World::Step(float unscaled_dt) {
   for (int steps = 0; fixed_accumulator_ + 1e-7 >= time_.fixed_delta_time && steps < 8; ++steps) {
     fixed_accumulator_ -= time_.fixed_delta_time;
     time_.in_fixed_step = true;
-    if (update_order_dirty_) SortUpdateOrder();
-    auto order = update_order_;
-    for (Component* c : order)
-      if (c->started_ && c->isActiveAndEnabled()) c->OnFixedUpdate();
+    if (OrderDirty()) RefreshOrder();
+    RunFrameStep<&Component::OnFixedUpdate>(fixed_order_);
     for (auto& s : systems_) s->FixedStep(time_.fixed_delta_time);
     time_.in_fixed_step = false;
   }
   if (fixed_accumulator_ > time_.fixed_delta_time) fixed_accumulator_ = 0;  // a hitch: drop what we cannot catch up
 
   // 3. updates
-  if (update_order_dirty_) SortUpdateOrder();
-  {
-    auto order = update_order_;
-    for (Component* c : order)
-      if (c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
-  }
+  if (OrderDirty()) RefreshOrder();
+  RunFrameStep<&Component::OnUpdate>(update_order_);
 
   // 4. routines
   RunRoutines();
 
   // 5. late step and rendering
-  if (update_order_dirty_) SortUpdateOrder();
-  {
-    auto order = update_order_;
-    for (Component* c : order)
-      if (c->started_ && c->isActiveAndEnabled()) c->OnLateUpdate();
-  }
+  if (OrderDirty()) RefreshOrder();
+  RunFrameStep<&Component::OnLateUpdate>(late_order_);
   for (auto& s : systems_) s->Render();
 
   // 6. end of frame
   ProcessDestroys();
-  Compact();
+  Compact(walk_depth_ == 0);  // a Step run from inside a walk leaves the memory to a later frame
   in_frame_ = false;
   ProcessSceneRequests();
   for (auto& s : systems_) s->EndFrame();
@@ -469,6 +589,7 @@ void World::StopRoutinesOf(const Component& owner) {
 void World::ResumeRoutine(size_t index, bool force) {
   RoutineEntry* e = &routines_[index];
   if (e->stopped || !e->handle) return;
+  EngineWalk walk(*this);
   if (e->owner_alive.expired() || e->owner->IsReleased() || !e->owner->owner_ ||
       !e->owner->owner_->activeInHierarchy()) {
     FinishRoutine(*e);
@@ -508,73 +629,94 @@ void World::RunRoutines() {
 
 bool World::SceneExists(const std::string& name) const { return Content::SceneExists(name); }
 
-void World::LoadScene(const std::string& name) { requested_scene_ = name; }
+void World::LoadScene(const std::string& name) {
+  if (tearing_down_) return;
+  scene_request_ = SceneRequest{name, nullptr, false};
+}
 
 std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(const std::string& name) {
   auto op = std::make_shared<SceneLoadOperation>();
   op->scene_ = name;
-  async_loads_.push_back(op);
+  if (!tearing_down_) scene_request_ = SceneRequest{name, op, false};
   return op;
 }
 
 bool World::LoadSceneNow(const std::string& name) {
+  if (tearing_down_) return false;
   if (!Content::SceneExists(name)) {
     Log::Error("Scene \"" + name + "\" does not exist");
     return false;
   }
-  if (in_frame_) {
-    Log::Warning("Scene \"" + name + "\" will load at the end of this frame");
-    requested_scene_ = name;
+  std::optional<Json> json = Content::ReadScene(name);
+  if (!json) {
+    Log::Error("Scene \"" + name + "\" could not be read");
+    return false;
+  }
+  if (in_frame_ || walk_depth_ > 0 || running_loads_) {
+    if (in_frame_) Log::Warning("Scene \"" + name + "\" will load at the end of this frame");
+    scene_request_ = SceneRequest{name, nullptr, true};
     return true;
   }
-  DoLoadScene(name);
+  scene_request_.reset();
+  running_loads_ = true;
+  DoLoadScene(name, std::move(json));
+  running_loads_ = false;
+  RunHeldLoads();
   return true;
 }
 
+void World::RunHeldLoads() {
+  running_loads_ = true;
+  for (int loads = 0; scene_request_ && scene_request_->now; ++loads) {
+    const std::string name = scene_request_->scene;
+    scene_request_.reset();
+    if (loads == kMaxChainedLoads) {
+      Log::Error("Scene \"" + name + "\" not loaded: scenes kept loading one another at once");
+      break;
+    }
+    DoLoadScene(name);
+  }
+  running_loads_ = false;
+}
+
 void World::ProcessSceneRequests() {
-  std::string target;
-  for (auto& op : async_loads_) {
-    if (op->done_) continue;
+  if (!scene_request_) return;
+  if (SceneLoadOperation* op = scene_request_->op.get()) {
     // Loading takes a couple of frames so that a loading screen has something to show.
     op->frames_ += 1;
     op->progress_ = std::min(0.9f, 0.45f * op->frames_);
-    if (op->progress_ >= 0.9f && op->allowSceneActivation) target = op->scene_;
+    if (op->progress_ < 0.9f || !op->allowSceneActivation) return;
   }
-  if (!requested_scene_.empty()) target = requested_scene_;
-  requested_scene_.clear();
-  if (target.empty()) return;
-  if (!Content::SceneExists(target)) {
-    Log::Error("Scene \"" + target + "\" does not exist");
-  } else {
-    DoLoadScene(target);
+  SceneRequest due = std::move(*scene_request_);
+  scene_request_.reset();
+  running_loads_ = true;
+  DoLoadScene(due.scene);
+  running_loads_ = false;
+  if (due.op) {
+    due.op->progress_ = 1;
+    due.op->done_ = true;
   }
-  for (auto& op : async_loads_)
-    if (op->scene_ == target && op->progress_ >= 0.9f) {
-      op->progress_ = 1;
-      op->done_ = true;
-    }
-  std::erase_if(async_loads_, [](const auto& op) { return op->done_; });
+  RunHeldLoads();
 }
 
-void World::DoLoadScene(const std::string& name) {
-  auto json = Content::ReadScene(name);
+bool World::DoLoadScene(const std::string& name, std::optional<Json> json) {
   if (!json) {
-    Log::Error("Scene \"" + name + "\" could not be read");
-    return;
+    if (!Content::SceneExists(name)) {
+      Log::Error("Scene \"" + name + "\" does not exist");
+      return false;
+    }
+    json = Content::ReadScene(name);
+    if (!json) {
+      Log::Error("Scene \"" + name + "\" could not be read");
+      return false;
+    }
   }
+  EngineWalk walk(*this);
   for (auto& s : systems_) s->SceneUnloading(active_scene_);
   ProcessDestroys();
-  std::vector<GameObject*> old_roots;
-  for (auto& o : objects_)
-    if (!o->parent_ && !o->IsReleased() && !o->keep_across_loads_) old_roots.push_back(o.get());
-  for (GameObject* root : old_roots) {
-    MarkDestroyed(*root);
-    RemoveObjectNow(*root);
-  }
-  Compact();
-  async_loads_.erase(std::remove_if(async_loads_.begin(), async_loads_.end(),
-                                    [&](const auto& op) { return op->scene_ != name && op->done_; }),
-                     async_loads_.end());
+  RemoveRoots(true, false);
+  // Whoever called the load may still hold pointers to what it removed: the memory waits.
+  Compact(false);
   active_scene_ = name;
 
   std::vector<GameObject*> roots = SceneBuilder::BuildScene(*this, *json, "scenes/" + name + ".json");
@@ -586,6 +728,7 @@ void World::DoLoadScene(const std::string& name) {
   for (auto& c : components)
     if (c->created_ && !c->removed_) c->OnSceneLoaded(name);
   onSceneLoaded.Invoke(name);
+  return true;
 }
 
 }  // namespace engine

@@ -3,15 +3,28 @@
 // systems. One world is current at a time (the game has one; each test makes its own).
 //
 // One frame (Step):
-//   1. systems' BeginFrame; first-frame steps of components waiting for one (in creation order)
+//   1. systems' BeginFrame; first-frame steps of components waiting for one (in the order they
+//      were enabled)
 //   2. fixed steps due by now: OnFixedUpdate of every component, then the systems' FixedStep
 //   3. OnUpdate, ordered by ExecutionOrder() then creation order
 //   4. timed routines
 //   5. OnLateUpdate, same order; then the systems' Render
 //   6. end of frame: objects destroyed this frame (or whose delay ran out) get their disable and
-//      removal steps and their handles read empty; then a requested scene change happens.
+//      removal steps and their handles read empty; memory of everything removed is freed; then a
+//      requested scene change happens.
+// Each step walks the frame's order as it stood when the step began: a component added meanwhile
+// waits for its first frame, one removed meanwhile is skipped.
+//
+// Structural changes made from inside the engine's own walks (docs/ARCHITECTURE.md):
+//   - a scene load never happens inside a walk: LoadSceneNow asked for inside a frame loads at the
+//     frame's end, inside a step or handler outside a frame when the outermost one returns;
+//   - what is made under, or added to, an object whose removal steps have begun gets no steps and
+//     is released with it; such an object cannot change parent;
+//   - a removed object's memory stays until the end of a frame, so a walk holding it reads it as
+//     removed rather than freed.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -19,6 +32,7 @@
 #include <vector>
 
 #include "engine/core/CallbackList.h"
+#include "engine/core/EngineWalk.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateRef.h"
 #include "engine/core/Time.h"
@@ -55,10 +69,11 @@ class World {
   void MakeCurrent();
 
   // ---- objects
-  // An empty active object, created at once.
+  // An empty active object, created at once. Under a destroyed parent it is destroyed with it.
   GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
   // From an object template, at its authored place or at `position`/`rotation`, under `parent`.
-  // The creation and enable steps of an active template run before this returns.
+  // The creation and enable steps of an active template run before this returns (none under a
+  // parent whose removal has begun: the instance goes with that parent).
   // nullptr (with an error) for an unknown template.
   GameObject* Instantiate(const TemplateRef& tmpl, GameObject* parent = nullptr);
   GameObject* Instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation,
@@ -69,7 +84,8 @@ class World {
   // seconds of scaled time.
   void Destroy(GameObject* object, float delay = 0);
   void Destroy(Component* component, float delay = 0);
-  // Runs the removal steps now (world generation needs it); handles read empty at once.
+  // Runs the removal steps now, also inside a frame; handles read empty at once. Called from
+  // inside the object's own removal it leaves the removal already under way to finish.
   void DestroyImmediate(GameObject* object);
   // Keeps a root object (the root of `object`) alive across scene loads.
   void KeepAcrossLoads(GameObject* object);
@@ -99,12 +115,16 @@ class World {
   // ---- scenes (content/scenes/<name>.json)
   bool SceneExists(const std::string& name) const;
   const std::string& activeSceneName() const { return active_scene_; }
-  // At the end of this frame; the last request of a frame wins.
+  // Of LoadScene, LoadSceneAsync and LoadSceneNow the last request wins, whatever its kind: a
+  // later one replaces one still waiting (a replaced operation never becomes done).
+  // At the end of this frame.
   void LoadScene(const std::string& name);
   // Prepares over the next frames; activates at the end of the frame in which it is ready and
   // allowSceneActivation is true.
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
-  // Loads at once (start-up and tools). False when the scene does not exist.
+  // Loads at once (start-up and tools); inside a frame, at its end; inside a lifecycle step or a
+  // handler outside a frame, when the outermost of them returns. False (with an error) when the
+  // scene does not exist or cannot be read, and nothing is requested.
   bool LoadSceneNow(const std::string& name);
   // After every creation and enable step of a new scene, before its first-frame steps.
   CallbackList<const std::string&> onSceneLoaded;
@@ -174,6 +194,7 @@ class World {
   friend class GameObject;
   friend class Component;
   friend class SceneBuilder;
+  friend class EngineWalk;
 
   struct RoutineEntry {
     RoutineId id;
@@ -190,6 +211,11 @@ class World {
     bool is_object;
     double at_time;
   };
+  struct SceneRequest {
+    std::string scene;
+    std::shared_ptr<SceneLoadOperation> op;  // for LoadSceneAsync
+    bool now = false;                        // a LoadSceneNow held back by a walk
+  };
 
   static bool Findable(const Component& c, bool include_inactive);
   GameObject* NewObject(const std::string& name, GameObject* parent);
@@ -201,18 +227,28 @@ class World {
   void DisableTree(GameObject& object);
   void QueueStart(Component& c);
   void MarkDestroyed(GameObject& object);
+  void RefreshDestroyMarks(GameObject& object);  // after a change of parent
   void RemoveComponentNow(Component& c);
   void RemoveObjectNow(GameObject& object);
+  // Every root (but kept ones, when `keep_kept`), including roots their removal steps make.
+  void RemoveRoots(bool keep_kept, bool disable_all_first);
   void ProcessDestroys();
-  void Compact();
+  // Drops released entries from the lists; frees their memory too when `free_memory`.
+  void Compact(bool free_memory);
+  void EndWalk();
   void RunRoutines();
   // Resumes entry `index` if it is due (or at once when `force`); finishes it when it is done.
   void ResumeRoutine(size_t index, bool force);
   void FinishRoutine(RoutineEntry& entry);
   void ProcessSceneRequests();
-  void DoLoadScene(const std::string& name);
+  // Held LoadSceneNow requests, one after another, until no step asks for another.
+  void RunHeldLoads();
+  bool DoLoadScene(const std::string& name, std::optional<Json> json = std::nullopt);
   void AddSystemImpl(std::unique_ptr<WorldSystem> system);
-  void SortUpdateOrder();
+  bool OrderDirty() const { return order_removed_ || !order_added_.empty(); }
+  void RefreshOrder();
+  template <void (Component::*Hook)()>
+  void RunFrameStep(const std::vector<Component*>& order);
 
   TimeState time_;
   bool headless_ = true;
@@ -221,19 +257,24 @@ class World {
   uint64_t next_creation_index_ = 1;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<std::shared_ptr<Component>> components_;  // creation order
-  std::vector<Component*> update_order_;
-  bool update_order_dirty_ = false;
+  // The frame's order, one list per step, of the components whose type has that step.
+  std::vector<Component*> fixed_order_, update_order_, late_order_;
+  std::vector<Component*> order_added_;  // registered since the lists were last brought up to date
+  bool order_removed_ = false;
+  bool released_since_compact_ = false;
   std::vector<Component*> start_queue_;
   std::vector<GameObject*> destroy_queue_;
   std::vector<Component*> component_destroy_queue_;
   std::vector<DelayedDestroy> delayed_destroys_;
-  std::vector<std::shared_ptr<Referable>> graveyard_;  // released now, freed at the end of the frame
+  std::vector<std::shared_ptr<Referable>> graveyard_;  // released, freed at the end of a frame
   std::vector<RoutineEntry> routines_;
   RoutineId next_routine_id_ = 1;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   std::string active_scene_;
-  std::string requested_scene_;
-  std::vector<std::shared_ptr<SceneLoadOperation>> async_loads_;
+  std::optional<SceneRequest> scene_request_;
+  int walk_depth_ = 0;
+  bool running_loads_ = false;
+  bool tearing_down_ = false;
   bool in_frame_ = false;
   Component* routine_owner_ = nullptr;
   World* previous_current_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <iterator>
 
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInput.h"
@@ -220,7 +221,22 @@ void Input::BeginFrame(uint64_t frame) {
   if (s.script) s.script->Feed(frame);
   auto queue = std::move(s.queue);
   s.queue.clear();
-  for (const QueuedEvent& e : queue) Apply(s, e);
+  // Readers that compare held buttons frame to frame (the canvas) would never see a click pressed
+  // and released between two frames: once a button has changed, later mouse events wait a frame.
+  bool button_changed = false;
+  size_t applied = 0;
+  for (; applied < queue.size(); ++applied) {
+    const QueuedEvent& e = queue[applied];
+    const bool mouse = e.kind == QueuedEvent::Kind::MouseMove || e.kind == QueuedEvent::Kind::MouseButton;
+    if (button_changed && mouse) break;
+    if (e.kind == QueuedEvent::Kind::MouseButton) {
+      const int k = Slot(e.key);
+      if (k >= 0 && s.held[k] != e.down) button_changed = true;
+    }
+    Apply(s, e);
+  }
+  // Ahead of anything queued from now on.
+  s.queue.assign(std::make_move_iterator(queue.begin() + long(applied)), std::make_move_iterator(queue.end()));
   s.touches.clear();
   for (const TouchRecord& r : s.records) s.touches.push_back(r.touch);
 }

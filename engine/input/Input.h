@@ -4,8 +4,11 @@
 // Sources (the window's event pump, a ScriptedInput, a test) queue events at any time; they
 // take effect at the start of the next frame, so "pressed this frame" is true for exactly the
 // one frame that follows the press. A key pressed and released between two frames reads as
-// pressed and released in that frame, and not held. Positions are screen pixels with the origin
-// at the bottom left, y up.
+// pressed and released in that frame, and not held. Mouse buttons are spread out instead: once a
+// button has gone down or up in a frame, the mouse events after it (moves, buttons) wait for the
+// next frame, so a click within one frame reads pressed and held for a frame where it was pressed,
+// then released in the next; readers that compare what is held frame to frame (the canvas) see
+// every click. Positions are screen pixels with the origin at the bottom left, y up.
 //
 // Touches: a finger that goes down reads Began in the next frame, then Moved or Stationary each
 // frame, then Ended (or Canceled) for one frame, after which it is gone. A finger lifted in the

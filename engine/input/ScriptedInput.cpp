@@ -9,10 +9,9 @@
 namespace engine {
 
 ScriptedInput& ScriptedInput::Add(Event e) {
-  // Kept sorted by frame; events of one frame stay in the order given.
-  auto at = std::upper_bound(events_.begin() + long(next_), events_.end(), e.frame,
-                             [](uint64_t f, const Event& x) { return f < x.frame; });
-  events_.insert(at, std::move(e));
+  // Sorted once before the next feed: inserting each in place is quadratic for a shuffled file.
+  if (next_ < events_.size() && e.frame < events_.back().frame) unsorted_ = true;
+  events_.push_back(std::move(e));
   return *this;
 }
 
@@ -79,7 +78,16 @@ ScriptedInput& ScriptedInput::Text(uint64_t frame, std::string utf8) {
   return Add(e);
 }
 
+void ScriptedInput::Sort() {
+  if (!unsorted_) return;
+  // Stable, so the events of one frame keep the order they were given in.
+  std::stable_sort(events_.begin() + long(next_), events_.end(),
+                   [](const Event& a, const Event& b) { return a.frame < b.frame; });
+  unsorted_ = false;
+}
+
 void ScriptedInput::Feed(uint64_t frame) {
+  Sort();
   for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
     const Event& e = events_[next_];
     switch (e.kind) {
@@ -171,6 +179,7 @@ bool ScriptedInput::FromJson(const Json& json, ScriptedInput& out, std::string& 
       return false;
     }
   }
+  made.Sort();
   out = std::move(made);
   return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A list of input events by frame number, fed into Input at the start of each frame: tests and
 // headless runs play a session without a player. Frame numbers are the world's frame count, so
-// in a fresh run frame 1 is the first one. As a file (quarrow --headless ... --input FILE):
+// in a fresh run frame 1 is the first one. Events may be given in any order; those of one frame
+// play in the order given. As a file (quarrow --headless ... --input FILE):
 //   { "events": [
 //       { "frame": 3,  "key": "space", "down": true },
 //       { "frame": 4,  "key": "space", "down": false },
@@ -58,8 +59,10 @@ class ScriptedInput {
     std::string text;
   };
   ScriptedInput& Add(Event e);
-  std::vector<Event> events_;  // by frame, in the order added within a frame
+  void Sort();
+  std::vector<Event> events_;  // by frame (from the next feed on), in the order added within a frame
   size_t next_ = 0;
+  bool unsorted_ = false;  // events were added out of frame order since the last feed
 };
 
 }  // namespace engine

@@ -5,9 +5,12 @@
 //
 // Colliders on the same object as an enabled Rigidbody form that body's shape (triggers excepted:
 // a trigger always follows its object on its own). Every other collider follows its object's
-// transform and its own fields: non-static objects are re-read before each query and each physics
-// step (about 25 ns per collider and query), static ones (GameObject::isStatic) once a frame, so a
-// static object moved or reshaped in code is seen from the next frame on. Mark scenery static.
+// transform and its own fields: non-static objects are re-read before each physics step and before
+// each query that asks for their layer (about 25 ns per collider and query; a ground ray against the
+// floor layer never looks at the characters walking on it), static ones (GameObject::isStatic) once
+// a frame, so a static object moved or reshaped in code is seen from the next frame on. Mark scenery
+// static. Queries know a non-static collider by the layer it had when last re-read: one whose layer
+// changed and that moved before anything re-read it is found at its old place on its new layer.
 //
 // Trigger and collision hooks (Component::OnTriggerEnter/Exit, OnCollisionEnter) go to every
 // component of the collider's object (disabled ones too), and of its rigid body's object when that

@@ -1,8 +1,9 @@
 #pragma once
 // Physics queries against the current world. Masks are sets of layers (Layers.h); a collider
 // counts when its object's layer is in the mask. Every query first brings the physics world up to
-// date with the scene, so a query right after a move sees the move. Disabled colliders and
-// colliders on inactive objects are never found.
+// date with the scene on the layers in its mask, so a query right after a move sees the move (see
+// Collider.h for a layer changed in the same frame). Disabled colliders and colliders on inactive
+// objects are never found.
 //
 // Rays and casts do not find colliders that already contain (or, for a sphere, overlap) their
 // origin. A zero direction hits nothing; an infinite distance is cut where the world ends.

@@ -70,6 +70,8 @@ struct ColliderSlot {
   bool dirty = false;
   bool in_static_group = false;
   size_t group_index = 0;
+  int bucket_layer = -1;  // LayerBuckets: non-static ones by their object's layer
+  size_t bucket_index = 0;
 };
 
 struct BodySlot {
@@ -95,6 +97,9 @@ struct BodySlot {
   bool has_move_rotation = false;
   glm::vec3 move_position{0.0f};
   glm::quat move_rotation{1, 0, 0, 0};
+
+  int bucket_layer = -1;  // LayerBuckets: by its object's layer
+  size_t bucket_index = 0;
 };
 
 struct JointSlot {

@@ -15,6 +15,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HeightfieldCollider.h"
+#include "engine/physics/LayerBuckets.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsConvert.h"
 #include "engine/physics/PhysicsSlots.h"
@@ -273,6 +274,9 @@ struct PhysicsSystem::Impl {
 
   // Colliders by how often their objects are looked at: static ones once a frame.
   std::vector<std::unique_ptr<ColliderSlot>> static_group, moving_group;
+  // The moving ones and the bodies again, by layer: a query looks for moves on its own layers only.
+  LayerBuckets<ColliderSlot> moving_by_layer;
+  LayerBuckets<BodySlot> bodies_by_layer;
   std::vector<ColliderSlot*> dirty;
   std::vector<std::unique_ptr<BodySlot>> bodies;
   std::unordered_map<const GameObject*, BodySlot*> body_by_object;
@@ -291,12 +295,14 @@ struct PhysicsSystem::Impl {
     auto& group = is_static ? static_group : moving_group;
     slot->in_static_group = is_static;
     slot->group_index = group.size();
+    if (!is_static) moving_by_layer.Place(*slot, slot->object->layer());
     group.push_back(std::move(slot));
   }
 
   std::unique_ptr<ColliderSlot> Take(ColliderSlot& s) {
     auto& group = GroupOf(s);
     const size_t index = s.group_index;
+    moving_by_layer.Remove(s);
     std::unique_ptr<ColliderSlot> out = std::move(group[index]);
     if (index + 1 != group.size()) {
       group[index] = std::move(group.back());
@@ -488,10 +494,16 @@ struct PhysicsSystem::Impl {
     s.pose.Capture(o);
   }
 
+  // Check, then the slot's layer bucket follows its object's layer.
+  void CheckAndPlace(ColliderSlot& s) {
+    Check(s);
+    if (!s.in_static_group) moving_by_layer.Place(s, s.object->layer());
+  }
+
   void CheckGroup(std::vector<std::unique_ptr<ColliderSlot>>& group) {
     for (size_t i = 0; i < group.size();) {
       ColliderSlot* s = group[i].get();
-      Check(*s);
+      CheckAndPlace(*s);
       // A slot that changed group left another one in its place, still to be looked at.
       if (i < group.size() && group[i].get() == s) ++i;
     }
@@ -575,6 +587,7 @@ struct PhysicsSystem::Impl {
   }
 
   void RefreshBody(BodySlot& b) {
+    bodies_by_layer.Place(b, b.object->layer());
     if (b.rigidbody->is_kinematic != b.kinematic) RebuildCompound(b);
     else ApplyBodySettings(b, false);
     if (b.pose.Matches(*b.object)) return;
@@ -637,19 +650,49 @@ struct PhysicsSystem::Impl {
 
   // ------------------------------------------------ keeping up with the scene
 
-  void Sync(bool include_static) {
-    if (syncing) return;
-    syncing = true;
+  void RebuildDirty() {
     auto pending = std::move(dirty);
     dirty.clear();
     for (ColliderSlot* s : pending) {
       s->dirty = false;
       Rebuild(*s);
     }
+  }
+
+  // Everything, for a step (joints too) or, with `include_static`, for a frame.
+  void Sync(bool include_static) {
+    if (syncing) return;
+    syncing = true;
+    RebuildDirty();
     CheckGroup(moving_group);
     if (include_static) CheckGroup(static_group);
     for (auto& b : bodies) RefreshBody(*b);
     for (auto& j : joints) RefreshJoint(*j);
+    syncing = false;
+  }
+
+  // Before a query with `mask`: what moved on other layers cannot change its answer, and waits for
+  // the next step, so a ray at the floor costs the same however many characters walk on it.
+  void SyncFor(LayerMask mask) {
+    if (syncing) return;
+    syncing = true;
+    RebuildDirty();
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+      if (!(mask & MaskOf(layer))) continue;
+      auto& colliders = moving_by_layer[layer];
+      for (size_t i = 0; i < colliders.size();) {
+        ColliderSlot* s = colliders[i];
+        CheckAndPlace(*s);
+        // One that left the bucket left another one in its place, still to be looked at.
+        if (i < colliders.size() && colliders[i] == s) ++i;
+      }
+      auto& in_layer = bodies_by_layer[layer];
+      for (size_t i = 0; i < in_layer.size();) {
+        BodySlot* b = in_layer[i];
+        RefreshBody(*b);
+        if (i < in_layer.size() && in_layer[i] == b) ++i;
+      }
+    }
     syncing = false;
   }
 
@@ -836,7 +879,7 @@ struct PhysicsSystem::Impl {
   std::vector<RaycastHit> CastRay(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
                                   LayerMask mask, QueryTriggers triggers, bool all) {
     std::vector<RaycastHit> out;
-    Sync(false);
+    SyncFor(mask);
     glm::vec3 from, to;
     float length;
     if (!Ray(origin, direction, max_distance, 0, from, to, length)) return out;
@@ -951,6 +994,7 @@ void PhysicsSystem::AddBody(Rigidbody& rigidbody) {
   BodySlot* raw = b.get();
   impl_->body_by_object[&object] = raw;
   rigidbody.slot_ = raw;
+  impl_->bodies_by_layer.Place(*raw, object.layer());
   impl_->bodies.push_back(std::move(b));
   impl_->RebuildCompound(*raw);
   // The colliders here become its parts; those below it change family.
@@ -974,6 +1018,7 @@ void PhysicsSystem::RemoveBody(Rigidbody& rigidbody) {
   }
   b->members.clear();
   impl_->body_by_object.erase(b->object);
+  impl_->bodies_by_layer.Remove(*b);
   for (Collider* c : b->object->GetComponentsInChildren<Collider>(true))
     if (c->slot_) impl_->MarkDirty(*c->slot_);
   std::erase_if(impl_->bodies, [b](const auto& p) { return p.get() == b; });
@@ -1010,7 +1055,7 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const glm::vec3& origin, const
 
 bool PhysicsSystem::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float max_distance,
                                LayerMask mask, QueryTriggers triggers, RaycastHit* hit) {
-  impl_->Sync(false);
+  impl_->SyncFor(mask);
   glm::vec3 from, to;
   float length;
   radius = std::max(std::isfinite(radius) ? radius : 0.0f, 1e-4f);
@@ -1033,7 +1078,7 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const glm::vec3& center, flo
                                                     QueryTriggers triggers) {
   std::vector<Collider*> out;
   if (!std::isfinite(center.x + center.y + center.z) || !(radius >= 0)) return out;
-  impl_->Sync(false);
+  impl_->SyncFor(mask);
   const QueryFilter filter{mask, triggers == QueryTriggers::Collide};
   std::vector<ColliderSlot*> found;
   for (ColliderSlot* s : impl_->Overlap(center, radius, filter)) found.push_back(s);

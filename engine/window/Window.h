@@ -45,7 +45,7 @@ class Window {
   // Handles every pending event: input into Input, size into Screen; F11 and Alt+Enter toggle
   // full screen. False once the player asked to close the window.
   bool PumpEvents();
-  // One event (exposed for tests of the translation).
+  // One event, through TranslateEvent (WindowEvents.h).
   void HandleEvent(const SDL_Event& event);
 
  private:

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include "engine/app/Commands.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
+#include "engine/window/WindowEvents.h"
+#include "ui_test_support.h"
 
 using namespace engine;
 
@@ -211,8 +218,201 @@ TEST_F(InputTest, ScriptFilesAreReadAndCheckedWhole) {
   }
 }
 
+TEST_F(InputTest, ScriptEventsOutOfFrameOrderPlayByFrameAndInFileOrderWithinAFrame) {
+  ScriptedInput script;
+  std::string error;
+  ASSERT_TRUE(ScriptedInput::FromJson(Json::parse(R"({ "events": [
+      { "frame": 3, "text": "c" },
+      { "frame": 2, "key": "b", "down": true },
+      { "frame": 1, "text": "x" },
+      { "frame": 2, "text": "1" },
+      { "frame": 3, "key": "b", "down": false },
+      { "frame": 1, "text": "y" },
+      { "frame": 2, "key": "b", "down": false },
+      { "frame": 2, "text": "2" },
+      { "frame": 3, "key": "b", "down": true } ] })"), script, error)) << error;
+  auto play = [&](uint64_t frame) {
+    script.Feed(frame);
+    Input::BeginFrame(frame);
+  };
+  play(1);
+  EXPECT_EQ(Input::inputString(), "xy");
+  play(2);
+  EXPECT_EQ(Input::inputString(), "12");
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::B) && Input::GetKeyUp(KeyCode::B) && !Input::GetKey(KeyCode::B))
+      << "down, then up: as the file has them";
+  // Added while playing, for a frame already gone: played with the next feed, ahead of that frame's events.
+  script.Text(1, "!");
+  play(3);
+  EXPECT_EQ(Input::inputString(), "!c");
+  EXPECT_TRUE(Input::GetKey(KeyCode::B)) << "up, then down: held";
+  EXPECT_TRUE(script.finished());
+}
+
 TEST_F(InputTest, TheInputOptionIsARunHook) {
   bool found = false;
   for (const RunHook& h : RunHooks()) found |= h.option == "--input" && h.before_run != nullptr;
   EXPECT_TRUE(found);
+}
+
+// ---------------------------------------------------------------- the window's events
+
+namespace {
+
+// A 1280 x 720 window whose drawable matches it; events in window points, y down.
+const WindowGeometry kWindow{{1280, 720}, {1280, 720}};
+
+SDL_Event MouseButton(bool down, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = button;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event MouseMotion(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = float(x) / 1280.0f;
+  e.tfinger.y = float(y) / 720.0f;
+  return e;
+}
+
+SDL_Event Key(bool down, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.sym = key;
+  return e;
+}
+
+void Send(std::initializer_list<SDL_Event> events) {
+  for (const SDL_Event& e : events) EXPECT_EQ(TranslateEvent(e, kWindow), WindowRequest::None);
+}
+
+// What the primary button and the mouse read in one frame.
+struct MouseFrame {
+  bool down, held, up;
+  glm::vec2 position;
+  bool operator==(const MouseFrame&) const = default;
+};
+
+MouseFrame ReadMouse() {
+  return {Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
+          glm::vec2(Input::mousePosition())};
+}
+
+std::ostream& operator<<(std::ostream& out, const MouseFrame& f) {
+  return out << (f.down ? "down " : "") << (f.held ? "held " : "") << (f.up ? "up " : "") << "at (" << f.position.x
+             << ", " << f.position.y << ")";
+}
+
+}  // namespace
+
+TEST_F(InputTest, AClickWithinOneFrameIsPressedInOneFrameAndReleasedInTheNext) {
+  struct Case {
+    const char* name;
+    std::vector<SDL_Event> events;  // all between two frames
+    std::vector<MouseFrame> frames;
+  };
+  const glm::vec2 a(300, 720 - 535), b(310, 720 - 540);  // window (300, 535) and (310, 540), y up
+  const Case cases[] = {
+      {"a click", {MouseButton(true, 300, 535), MouseButton(false, 300, 535)},
+       {{true, true, false, a}, {false, false, true, a}, {false, false, false, a}}},
+      {"a double click",
+       {MouseButton(true, 300, 535), MouseButton(false, 300, 535), MouseButton(true, 300, 535),
+        MouseButton(false, 300, 535)},
+       {{true, true, false, a}, {false, false, true, a}, {true, true, false, a}, {false, false, true, a},
+        {false, false, false, a}}},
+      {"pressed at one place, let go at another",
+       {MouseButton(true, 300, 535), MouseMotion(310, 540), MouseButton(false, 310, 540)},
+       {{true, true, false, a}, {false, false, true, b}, {false, false, false, b}}},
+      {"a press alone", {MouseMotion(310, 540), MouseButton(true, 300, 535)},
+       {{true, true, false, a}, {false, true, false, a}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input::Reset();
+    for (const SDL_Event& e : c.events) TranslateEvent(e, kWindow);
+    for (size_t i = 0; i < c.frames.size(); ++i) {
+      Input::BeginFrame(i + 1);
+      EXPECT_EQ(ReadMouse(), c.frames[i]) << "frame " << i + 1;
+    }
+  }
+}
+
+TEST_F(InputTest, EventsAfterAFastClickKeepTheirOrderAndKeyTapsStayInOneFrame) {
+  Send({Key(true, SDLK_a), MouseButton(true, 10, 10), MouseButton(false, 10, 10), Key(false, SDLK_a),
+        Key(true, SDLK_b), Key(false, SDLK_b)});
+  Input::BeginFrame(1);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::A) && Input::GetKey(KeyCode::A));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetKey(KeyCode::B)) << "queued after the click, it waits with the release";
+  Input::BeginFrame(2);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::A) && !Input::GetKey(KeyCode::A));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::B) && Input::GetKeyUp(KeyCode::B) && !Input::GetKey(KeyCode::B))
+      << "a key pressed and released in one frame is not held";
+  Input::BeginFrame(3);
+  EXPECT_FALSE(Input::anyKey() || Input::anyKeyDown());
+}
+
+// The canvas of the check scene, on a 1280 x 720 screen, read from the engine's Input as the
+// running game does: a toggle at window point (300, 535) and a button at (640, 400).
+class WindowClickTest : public InputTest {
+ protected:
+  WindowClickTest() : scene({1280, 720}, {1280, 720}) {
+    GameObject* t = scene.Add("Toggle", nullptr, {{0, 0}, {0, 0}, {0, 0}, {280, 165}, {40, 40}});
+    t->AddComponent<ui::Image>();
+    toggle = t->AddComponent<ui::Toggle>();
+    toggle->is_on = true;
+    GameObject* b = scene.Add("Button", nullptr, {{0, 0}, {0, 0}, {0, 0}, {590, 290}, {100, 60}});
+    b->AddComponent<ui::Image>();
+    b->AddComponent<ui::Button>()->onClick.Add([this] { ++clicks; });
+    scene.Step();
+  }
+  ui_test::KeepScreenSize keep_screen;
+  ui_test::UIScene scene;
+  ui::Toggle* toggle = nullptr;
+  int clicks = 0;
+};
+
+TEST_F(WindowClickTest, FastClicksTapsAndTouchesReachTheCanvas) {
+  Send({MouseMotion(300, 535), MouseButton(true, 300, 535), MouseButton(false, 300, 535)});
+  scene.Step(2);
+  EXPECT_FALSE(toggle->isOn()) << "a click inside one frame flips the toggle";
+  // Held over several frames, as before.
+  Send({MouseButton(true, 300, 535)});
+  scene.Step(3);
+  Send({MouseButton(false, 300, 535)});
+  scene.Step();
+  EXPECT_TRUE(toggle->isOn());
+  // Two quick clicks in one frame are two clicks.
+  Send({MouseButton(true, 300, 535), MouseButton(false, 300, 535), MouseButton(true, 300, 535),
+        MouseButton(false, 300, 535)});
+  scene.Step(4);
+  EXPECT_TRUE(toggle->isOn());
+  // The press lands where it was made, even when the pointer went on before the frame.
+  Send({MouseButton(true, 640, 400), MouseButton(false, 640, 400), MouseMotion(900, 100)});
+  scene.Step(2);
+  EXPECT_EQ(clicks, 1);
+  // A touch that lifts in the frame it went down is a tap.
+  Send({Finger(SDL_FINGERDOWN, 42, 640, 400), Finger(SDL_FINGERUP, 42, 640, 400)});
+  scene.Step(2);
+  EXPECT_EQ(clicks, 2);
+  // And so is a fast click while the mouse stands in for a touch.
+  Input::SetMouseStandsInForTouch(true);
+  Send({MouseButton(true, 640, 400), MouseButton(false, 640, 400)});
+  scene.Step(2);
+  EXPECT_EQ(clicks, 3);
 }

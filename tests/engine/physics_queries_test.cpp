@@ -8,6 +8,7 @@
 #include "engine/physics/HeightfieldCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "physics_test_support.h"
 
 using engine::GameObject;
@@ -216,6 +217,79 @@ TEST(PhysicsQueries, AQueryRightAfterAMoveSeesTheMove) {
   ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 0, 30), glm::vec3(0, 0, 1), 100, engine::kAllLayers,
                                QueryTriggers::Collide, hit));
   EXPECT_NEAR(hit.point.z, 39, 1e-3);
+}
+
+namespace {
+
+// Moves its object 2 units along x in every update, before the other components update.
+class Stepper : public engine::Component {
+ public:
+  int ExecutionOrder() const override { return -10; }
+  void OnUpdate() override { transform().Translate(glm::vec3(2, 0, 0)); }
+};
+
+// Asks, in every update, what each kind of query finds where the steppers are now (x = 2 x frame)
+// and where they were a frame ago; "" for nothing.
+class Prober : public engine::Component {
+ public:
+  std::vector<std::vector<std::string>> frames;
+  void OnUpdate() override {
+    const float now = 2.0f * float(gameObject().world().time().frame_count), before = now - 2;
+    auto ray = [](float x, engine::LayerMask mask) {
+      RaycastHit hit;
+      return Physics::Raycast(glm::vec3(x, 1, 0), glm::vec3(0, 0, 1), 100, mask, QueryTriggers::Collide, hit)
+                 ? hit.game_object->name()
+                 : std::string();
+    };
+    auto sweep = [](float x, engine::LayerMask mask) {
+      RaycastHit hit;
+      return Physics::SphereCast(glm::vec3(x, 1, 0), 0.2f, glm::vec3(0, 0, 1), 100, mask, QueryTriggers::Collide, hit)
+                 ? hit.game_object->name()
+                 : std::string();
+    };
+    auto overlap = [](float x, engine::LayerMask mask) {
+      const auto found = Physics::OverlapSphere(glm::vec3(x, 1, 10), 0.2f, mask);
+      return found.empty() ? std::string() : found[0]->gameObject().name();
+    };
+    RaycastHit ground;
+    Physics::Raycast(glm::vec3(now, 5, 10), kDown, 10, MaskOf(kFloorLayer), QueryTriggers::Collide, ground);
+    frames.push_back({ray(now, MaskOf(5)), ray(before, MaskOf(5)), sweep(now, MaskOf(5)), overlap(now, MaskOf(5)),
+                      overlap(before, MaskOf(5)), ray(now, MaskOf(6)), ray(before, MaskOf(6)), ray(now, MaskOf(7)),
+                      ray(before, MaskOf(7)), ground.game_object ? ground.game_object->name() : std::string()});
+  }
+};
+
+}  // namespace
+
+TEST(PhysicsQueries, QueriesInAFrameSeeWhatMovedEarlierInThatFrameOnTheirLayers) {
+  PhysicsWorld w;
+  w.Floor();
+  // A walker on layer 5, and a kinematic cart on layer 6 carrying a bed (a child) on layer 7.
+  w.Sphere("Walker", glm::vec3(0, 1, 10), 0.5f, 5)->AddComponent<Stepper>();
+  GameObject* cart = w.Box("Cart", glm::vec3(0, 1, 30), glm::vec3(1), 6, /*is_static=*/false);
+  cart->AddComponent<engine::Rigidbody>()->is_kinematic = true;
+  cart->AddComponent<Stepper>();
+  GameObject* bed = w.world().CreateObject("Bed", cart);
+  bed->SetLayer(7);
+  bed->transform().localPosition = glm::vec3(0, 0, 5);
+  bed->AddComponent<engine::BoxCollider>()->size = glm::vec3(1);
+  // A crowd on other layers that no query here asks about, moving too.
+  for (int i = 0; i < 20; ++i) w.Sphere("Crowd", glm::vec3(-100 + 3 * i, 1, -40), 0.5f, 0)->AddComponent<Stepper>();
+  auto* probe = w.world().CreateObject("Probe")->AddComponent<Prober>();
+  w.Frames(4);
+  const std::vector<std::string> expected{"Walker", "", "Walker", "Walker", "", "Cart", "", "Bed", "", "Floor"};
+  ASSERT_EQ(probe->frames.size(), 4u);
+  for (size_t f = 0; f < probe->frames.size(); ++f) EXPECT_EQ(probe->frames[f], expected) << "frame " << f + 1;
+  // A layer changed in code counts at once for an object that stayed put.
+  w.world().Find("Walker")->SetLayer(8);
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(8, 1, 0), glm::vec3(0, 0, 1), 100, MaskOf(5)));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(8, 1, 0), glm::vec3(0, 0, 1), 100, MaskOf(8), QueryTriggers::Collide, hit));
+  EXPECT_EQ(hit.game_object->name(), "Walker");
+  // Moved later on its new layer, it is found there.
+  w.world().Find("Walker")->transform().SetPosition(glm::vec3(-20, 1, 10));
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(-20, 1, 0), glm::vec3(0, 0, 1), 100, MaskOf(8), QueryTriggers::Collide, hit));
+  EXPECT_EQ(hit.game_object->name(), "Walker");
 }
 
 TEST(PhysicsQueries, RaysAndCastsIgnoreWhatTheyStartInAndZeroDirectionsHitNothing) {
