@@ -35,21 +35,14 @@ Store& state() {
 
 std::string StorePath() { return PersistentDataPath() + "/preferences.json"; }
 
-// Reads the file event by event, keeping what a damaged file still holds. A value of the root
-// object is kept once the file goes on past it (a comma, or a clean end): a file cut short may
-// have cut its last value too ("12" read as "1"). Values are single numbers, strings, flags or
-// null; arrays and objects are dropped.
+// The members of the store's root object, event by event. Values are single numbers, strings,
+// flags or null; arrays and objects are dropped.
 struct StoreReader {
   Json values = Json::object();
   std::vector<std::string> dropped;  // keys whose value was an array or an object
-  std::string error;                 // the parser's message
   bool root_is_object = false;
-  bool too_deep = false;
-
-  void Commit() {
-    if (pending) values[pending->first] = std::move(pending->second);
-    pending.reset();
-  }
+  std::string error;       // the parser's message
+  size_t error_at = 0;     // bytes read when it failed
 
   bool null() { return Value(nullptr); }
   bool boolean(bool v) { return Value(v); }
@@ -63,50 +56,76 @@ struct StoreReader {
   bool end_object() { return Close(); }
   bool end_array() { return Close(); }
   bool key(Json::string_t& k) {
-    if (depth_ == 1) {
-      Commit();
-      key_ = k;
-    }
+    if (depth_ == 1) key_ = k;
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+  bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception& e) {
     error = e.what();
+    error_at = at;
     return false;
   }
 
  private:
   bool Value(Json v) {
-    if (depth_ == 1) pending.emplace(key_, std::move(v));
+    if (depth_ == 1) values[key_] = std::move(v);
     return true;
   }
   bool Open(bool object) {
-    if (++depth_ > kMaxJsonDepth) {
-      too_deep = true;
-      return false;
-    }
-    if (depth_ == 1) {
+    if (++depth_ == 1) {
       root_is_object = object;
-      return object;
+      return object;  // a root that is no object holds no settings
     }
-    if (depth_ == 2) {
-      pending.reset();
-      nested_ = true;
-    }
+    if (depth_ == 2) nested_ = true;
     return true;
   }
   bool Close() {
     if (--depth_ == 1 && nested_) {
       nested_ = false;
+      values.erase(key_);
       dropped.push_back(key_);
     }
     return true;
   }
 
-  std::optional<std::pair<std::string, Json>> pending;
   std::string key_;
   int depth_ = 0;
   bool nested_ = false;
 };
+
+bool ReadStore(std::string_view text, StoreReader& reader) {
+  return Json::sax_parse(text, &reader, Json::input_format_t::json, /*strict=*/true) && reader.root_is_object;
+}
+
+// The settings of a file that breaks off at byte `end`: the members of the root object that a
+// comma follows before that point. The member where it breaks may itself be cut short ("12" read
+// as "1"), so it is not trusted.
+Json Salvage(std::string_view text, size_t end) {
+  size_t last_comma = std::string_view::npos;
+  int depth = 0;
+  bool in_string = false;
+  for (size_t i = 0; i < text.size() && i < end; ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    } else if (c == ',' && depth == 1) {
+      last_comma = i;
+    }
+  }
+  StoreReader reader;
+  if (last_comma == std::string_view::npos) return Json::object();
+  std::string whole(text.substr(0, last_comma));
+  whole += '}';
+  return ReadStore(whole, reader) ? std::move(reader.values) : Json::object();
+}
 
 // A file that cannot be used is kept beside the store, never written over: the player's settings
 // may still be read out of it.
@@ -146,23 +165,22 @@ Store& Loaded() {
     SetAside(s, LastFileError(), Json::object());
     return s;
   }
+  std::string reason;
+  size_t breaks_at = 0;
   StoreReader reader;
-  const bool parsed = Json::sax_parse(*text, &reader, Json::input_format_t::json, /*strict=*/true);
-  for (const std::string& key : reader.dropped)
-    Log::Warning("Preferences: \"" + key + "\" in " + s.path + " is not a single value; dropped");
-  if (parsed && reader.root_is_object) {
-    reader.Commit();
+  if (std::optional<JsonTextPosition> deep = FindJsonNestedTooDeep(*text)) {
+    reason = DescribeJsonTooDeep(*deep);
+    breaks_at = deep->offset;
+  } else if (ReadStore(*text, reader)) {
+    for (const std::string& key : reader.dropped)
+      Log::Warning("Preferences: \"" + key + "\" in " + s.path + " is not a single value; dropped");
     s.values = std::move(reader.values);
     return s;
+  } else {
+    reason = reader.error.empty() ? "not a JSON object" : reader.error;
+    breaks_at = reader.error.empty() ? 0 : reader.error_at;
   }
-  std::string reason = reader.error;
-  if (reader.too_deep) {
-    std::optional<JsonTextPosition> at = FindJsonNestedTooDeep(*text);
-    reason = at ? DescribeJsonTooDeep(*at) : "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-  } else if (reason.empty()) {
-    reason = "not a JSON object";
-  }
-  SetAside(s, reason, std::move(reader.values));
+  SetAside(s, reason, Salvage(*text, breaks_at));
   return s;
 }
 

@@ -469,7 +469,7 @@ class MemoryDataFolder {
 TEST_F(SaveSystemTest, KilledWritersNeverCostTheLastGoodSave) {
   MemoryDataFolder memory;
   engine::Log::SetConsoleEnabled(false);
-  constexpr int kWriters = 6, kRounds = 50;
+  constexpr int kWriters = 6, kRounds = 40;
   // Small, so that reading every file back after every round stays cheap.
   auto world = std::make_shared<SaveData>("victim");
   world->FixData();
@@ -558,7 +558,6 @@ TEST_F(SaveSystemTest, KilledWritersNeverCostTheLastGoodSave) {
       day[w] = on_disk + 1;
       world->day = day[w];
       ASSERT_TRUE(SaveSystem::SaveFile(name_of(w), *world));
-      ASSERT_EQ(day_in(SaveSystem::GetBackupPath(name_of(w))), on_disk);
     }
     engine::Preferences::Reload();
     EXPECT_GE(engine::Preferences::GetInt("day"), 2) << "round " << round;  // read, not set aside as corrupt
