@@ -35,7 +35,7 @@ int Dump(const std::string& name, bool previous) {
   if (!engine::FileExists(path) && !engine::FileExists(backup))
     return Fail(1, "no save named \"" + name + "\" (no file " + path + ")");
   SaveSystem::ReadResult read = SaveSystem::ReadSave(name, previous);
-  if (!read.data) return Fail(1, "cannot read " + (previous ? backup : path) + ": " + read.problem);
+  if (!read.data) return Fail(1, read.problem);
   // A save that cannot be read still shows, from its previous generation; say which one this is.
   if (!previous && read.path != path)
     std::fprintf(stderr, "quarrow save: %s; showing the previous save %s\n", read.problem.c_str(), read.path.c_str());

@@ -82,7 +82,7 @@ FileRead ReadOne(const std::string& path) {
     error = "out of memory";
   }
   if (!r.data) {
-    r.error = path + ": " + error;
+    r.error = "cannot read " + path + ": " + error;
     return r;
   }
   r.bytes = std::move(*bytes);
@@ -143,14 +143,16 @@ bool SaveSystem::SaveFile(const std::string& filename, const SaveData& data) {
   engine::PersistentDataPath();  // the folder, made when missing
   const std::string path = GetPath(filename);
   LoadState& state = State();
-  if (state.kept_unreadable.count(path)) {
-    if (engine::FileExists(path) && !engine::MoveAside(path, "unreadable", /*numbered=*/true)) {
+  if (state.kept_unreadable.count(path) && engine::FileExists(path)) {
+    std::optional<std::string> aside = engine::MoveAside(path, "unreadable", /*numbered=*/true);
+    if (!aside) {
       engine::Log::Error("Error Saving Data " + path + " could not be read and cannot be moved aside (" +
                          engine::LastFileError() + "); it is not written over");
       return false;
     }
-    state.kept_unreadable.erase(path);
+    engine::Log::Error("Save " + path + " cannot be read; moved it to " + *aside + " so that no save writes over it");
   }
+  state.kept_unreadable.erase(path);
   // A temporary file renamed over the old one: a failed or interrupted write never destroys the
   // last good save, and the save it replaces stays as the previous generation.
   if (!engine::WriteFileAtomic(path, bytes, GetBackupPath(filename))) {

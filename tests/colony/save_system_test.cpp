@@ -6,6 +6,9 @@
 #include <csignal>
 #include <filesystem>
 #include <random>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -413,6 +416,55 @@ TEST_F(SaveSystemTest, ASaveUnreadableByItsPermissionsIsMovedAsideToo) {
   const std::string aside = path + ".unreadable-1";
   ASSERT_EQ(chmod(aside.c_str(), 0600), 0);
   EXPECT_EQ(engine::ReadFile(aside), bytes);
+}
+
+// Marks a file so that it cannot be renamed, replaced or removed (where the file system and the
+// user allow it), like a file on a medium that will not let go of it.
+class Immovable {
+ public:
+  explicit Immovable(const std::string& path) : path_(path) { done_ = Set(true); }
+  ~Immovable() {
+    if (done_) Set(false);
+  }
+  bool done() const { return done_; }
+
+ private:
+  bool Set(bool on) {
+    int fd = open(path_.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+  }
+  std::string path_;
+  bool done_ = false;
+};
+
+TEST_F(SaveSystemTest, ASaveThatCanNeitherBeReadNorMovedIsNotWrittenOver) {
+  const std::string path = SaveSystem::GetPath("stuck");
+  WriteRaw("stuck.colony", "not a save");
+  bool refused = false;
+  {
+    Immovable stuck(path);
+    if (!stuck.done()) GTEST_SKIP() << "files cannot be made immovable here";
+    SaveData::Unload();
+    engine::LogCapture log;
+    SaveData* w = SaveData::AutoLoad("stuck");
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->IsNewGame());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, path + " cannot be read nor moved aside"));
+    EXPECT_NE(SaveSystem::LastLoadProblem().find("will not be written over"), std::string::npos);
+    refused = !SaveData::Save("stuck", SaveData::GetShared());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error Saving Data " + path + " could not be read"));
+  }
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(engine::ReadFile(path), "not a save");
+  // Once it can be moved, the next save moves it first.
+  ASSERT_TRUE(SaveData::Save("stuck", SaveData::GetShared()));
+  EXPECT_EQ(engine::ReadFile(path + ".unreadable-1"), "not a save");
 }
 
 TEST_F(SaveSystemTest, EachSaveKeepsThePreviousOneAndDeleteRemovesBoth) {
