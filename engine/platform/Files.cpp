@@ -78,8 +78,9 @@ long TemporaryOwner(const std::string& name, const std::string& target) {
   if (dash == 0 || dash == std::string::npos || dash > 10 || dash + 1 == middle.size()) return -1;
   for (size_t i = 0; i < middle.size(); ++i)
     if (i != dash && (middle[i] < '0' || middle[i] > '9')) return -1;
-  long pid = std::stol(middle.substr(0, dash));
-  return pid > 0 && pid <= std::numeric_limits<int>::max() ? pid : -1;
+  uint64_t pid = 0;
+  for (size_t i = 0; i < dash; ++i) pid = pid * 10 + static_cast<uint64_t>(middle[i] - '0');
+  return pid > 0 && pid <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<long>(pid) : -1;
 }
 
 // A writer killed between creating its temporary file and renaming it leaves the file behind;
