@@ -180,7 +180,7 @@ std::shared_ptr<SaveData> SaveSystem::LoadFile(const std::string& filename) {
   FileRead previous = ReadOne(backup);
   if (previous.data) {
     engine::Log::Warning("Loaded the previous save " + backup + " in place of " + path +
-                       (current.missing ? ", which is missing" : ""));
+                         (current.missing ? ", which is missing" : ""));
     // The save is its previous generation again, so listings and later loads find it.
     if (!state.kept_unreadable.count(path) && !engine::WriteFileAtomic(path, previous.bytes))
       engine::Log::Error("Error Saving Data " + engine::LastFileError());
