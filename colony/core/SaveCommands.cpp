@@ -1,7 +1,9 @@
 // The colony's command-line tools and run option:
-//   quarrow save list         the saves in the data folder, one name a line
-//   quarrow save dump NAME    the world state of save NAME as readable JSON
-//   quarrow ... --save NAME   after a run's last frame, TheGame.Save(NAME)
+//   quarrow save list                    the saves in the data folder, one name a line
+//   quarrow save dump NAME [--previous]  the world state of save NAME (or of its previous
+//                                        generation) as readable JSON
+//   quarrow ... --save NAME              after a run's last frame, TheGame.Save(NAME)
+// Listing and dumping only read: they create no folder and move no file.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,42 +20,52 @@
 namespace Quarrow {
 namespace {
 
-const char* kUsage = "save list | save dump NAME";
+const char* kUsage = "save list | save dump NAME [--previous]";
 
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "quarrow save: %s\n", message.c_str());
   return code;
 }
 
-int Dump(const std::string& name) {
-  if (!SaveSystem::IsValidFilename(name)) return Fail(2, "\"" + name + "\" is not a save name");
+int Dump(const std::string& name, bool previous) {
+  if (!SaveSystem::IsValidFilename(name))
+    return Fail(2, "\"" + name + "\" is not a save name: it " + SaveSystem::WhyInvalidFilename(name));
   const std::string path = SaveSystem::GetPath(name);
-  if (!engine::FileExists(path)) return Fail(1, "no save named \"" + name + "\" (no file " + path + ")");
-  std::shared_ptr<SaveData> data;
-  std::string reason;
-  {
-    // The reader's own log line is the reason; show it once, in this command's words.
-    engine::LogCapture log;
-    engine::Log::SetConsoleEnabled(false);
-    data = SaveSystem::LoadFile(name);
-    engine::Log::SetConsoleEnabled(true);
-    for (const engine::LogLine& line : log.lines())
-      if (line.level == engine::LogLevel::Error) reason = line.text;
-  }
-  if (!data) return Fail(1, "cannot read " + path + (reason.empty() ? "" : ": " + reason));
-  data->FixData();
-  std::string text = SaveDataToJson(*data).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  const std::string backup = SaveSystem::GetBackupPath(name);
+  if (!engine::FileExists(path) && !engine::FileExists(backup))
+    return Fail(1, "no save named \"" + name + "\" (no file " + path + ")");
+  SaveSystem::ReadResult read = SaveSystem::ReadSave(name, previous);
+  if (!read.data) return Fail(1, read.problem);
+  // A save that cannot be read still shows, from its previous generation; say which one this is.
+  if (!previous && read.path != path)
+    std::fprintf(stderr, "quarrow save: %s; showing the previous save %s\n", read.problem.c_str(), read.path.c_str());
+  read.data->FixData();
+  std::string text = SaveDataToJson(*read.data).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   std::printf("%s\n", text.c_str());
   return 0;
 }
 
 int SaveCommand(const std::vector<std::string>& args) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::printf("usage: quarrow %s\n", kUsage);
+    return 0;
+  }
   if (args.size() == 1 && args[0] == "list") {
     for (const std::string& name : SaveSystem::GetAllSave()) std::printf("%s\n", name.c_str());
     return 0;
   }
-  if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);
+  if (args.size() == 2 && args[0] == "dump") return Dump(args[1], false);
+  if (args.size() == 3 && args[0] == "dump" && args[2] == "--previous") return Dump(args[1], true);
   return Fail(2, std::string("usage: quarrow ") + kUsage);
+}
+
+// Refuses a name that can never be saved before any frame runs, with the reason.
+int CheckSaveName(engine::World&, const engine::RunOptions& options) {
+  const std::string& name = options.extra.at("--save");
+  if (SaveSystem::IsValidFilename(name)) return 0;
+  std::fprintf(stderr, "quarrow: --save \"%s\" is not a save name: it %s\n", name.c_str(),
+               SaveSystem::WhyInvalidFilename(name).c_str());
+  return 2;
 }
 
 int SaveAfterRun(engine::World& world, const engine::RunOptions& options) {
@@ -65,7 +77,9 @@ int SaveAfterRun(engine::World& world, const engine::RunOptions& options) {
     return 1;
   }
   if (!game->Save(name)) {
-    std::fprintf(stderr, "quarrow: could not save \"%s\"\n", name.c_str());
+    const std::string why = SaveSystem::WhyInvalidFilename(name);
+    std::fprintf(stderr, "quarrow: could not save \"%s\": %s\n", name.c_str(),
+                 why.empty() ? "the file could not be written (see the error above)" : ("the name " + why).c_str());
     return 1;
   }
   engine::Log::Info("Saved " + SaveSystem::GetPath(name));
@@ -74,7 +88,7 @@ int SaveAfterRun(engine::World& world, const engine::RunOptions& options) {
 
 const bool registered = engine::RegisterCommand({"save", kUsage, SaveCommand}) &&
                         engine::RegisterRunHook({"--save", "--save NAME   after the last frame, save the colony as NAME",
-                                                 SaveAfterRun});
+                                                 SaveAfterRun, CheckSaveName});
 
 }  // namespace
 }  // namespace Quarrow

@@ -1,5 +1,6 @@
 #include "colony/core/TheGame.h"
 
+#include <limits>
 #include <vector>
 
 #include "colony/core/GameData.h"
@@ -109,8 +110,9 @@ void TheGame::AdvanceClock(float dt) {
   game_speed_per_sec = game_speed_per_hour / 3600.0f;
   w->day_time += game_speed_per_sec * dt;
   if (w->day_time >= 24.0f) {
-    // The hours past midnight are dropped; at most one day passes per frame.
-    w->day += 1;
+    // The hours past midnight are dropped; at most one day passes per frame. The counter stops at
+    // its largest value rather than wrap to a day before every day seen (a file may hold any day).
+    if (w->day < std::numeric_limits<int>::max()) w->day += 1;
     w->day_time = 0.0f;
   }
   w->play_time += dt;

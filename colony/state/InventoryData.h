@@ -4,16 +4,23 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "colony/state/Dictionary.h"
 
 namespace Quarrow {
+
+struct ItemSet;
 
 struct InventoryData {
   Dictionary<std::string, int> items;
 
   // Adds (or, when negative, takes away) `quantity`.
   void AddItem(const std::string& item, int quantity);
+  // The set's item and quantity; a set without an item adds nothing.
+  void AddItem(const ItemSet& set);
+  // Each set in order.
+  void AddItem(const std::vector<ItemSet>& sets);
   void SetItem(const std::string& item, int quantity);
   int GetQuantity(const std::string& item) const { return items.GetOr(item, 0); }
   bool HasItem(const std::string& item, int quantity) const { return GetQuantity(item) >= quantity; }

@@ -33,7 +33,7 @@ struct SaveColonistData {
 
   bool HasXP(const std::string& id) const { return xps.Contains(id); }
   float GetXP(const std::string& id) const { return xps.GetOr(id, 0.0f); }
-  // Rounded down to a whole number.
+  // Rounded down to a whole number, clamped to int; NaN reads 0.
   int GetXPI(const std::string& id) const;
   void SetXP(const std::string& id, float value) { xps.Set(id, value); }
   // Only an entry that is present grows.

@@ -15,6 +15,7 @@ namespace engine {
 class World;
 
 struct RunOptions {
+  bool help = false;  // --help (or -h) anywhere among the options
   bool headless = false;
   std::string scene;
   int frames = -1;  // -1: until the window closes

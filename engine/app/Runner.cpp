@@ -60,10 +60,14 @@ std::string ParseRunOptions(const std::vector<std::string>& args, RunOptions& ou
       return true;
     };
     std::string v;
-    if (a == "--headless") {
+    if (a == "--help" || a == "-h") {
+      out.help = true;
+      return "0";
+    } else if (a == "--headless") {
       out.headless = true;
     } else if (a == "--scene") {
-      if (!value(out.scene)) return "--scene needs a scene name";
+      // An empty name would quietly run the default scene instead of the one asked for.
+      if (!value(out.scene) || out.scene.empty()) return "--scene needs a scene name";
     } else if (a == "--frames") {
       if (!value(v) || !ParseInt(v, out.frames) || out.frames < 0) return "--frames needs a whole number of frames";
     } else if (a == "--dt") {
@@ -137,6 +141,10 @@ int RunMain(int argc, char** argv) {
   if (error != "0") {
     std::fprintf(stderr, "quarrow: %s\n", error.c_str());
     return 2;
+  }
+  if (options.help) {
+    PrintHelp();
+    return 0;
   }
   if (options.scene.empty()) options.scene = Content::SceneExists(kDefaultScene) ? kDefaultScene : "Sandbox";
   if (options.headless) {

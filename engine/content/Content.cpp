@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -56,12 +57,11 @@ bool SafeRelative(const std::string& path) {
 }
 
 std::optional<Json> ParseJson(const std::string& text, const std::string& file) {
-  try {
-    return Json::parse(text);
-  } catch (const std::exception& e) {
-    Log::Error(file + ": not valid JSON: " + e.what());
-    return std::nullopt;
-  }
+  Json json;
+  std::string error;
+  if (ParseJsonLimited(text, json, error)) return json;
+  Log::Error(file + ": " + error);
+  return std::nullopt;
 }
 }  // namespace
 

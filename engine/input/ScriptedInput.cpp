@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/Commands.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
@@ -196,7 +197,7 @@ RunHook InputHook() {
       Log::Error("Input script \"" + path + "\" cannot be read");
       return 2;
     }
-    Json json = Json::parse(*text, nullptr, false);
+    Json json = ParseJsonLimited(*text, "Input script \"" + path + "\"");
     auto script = std::make_shared<ScriptedInput>();
     std::string error;
     if (json.is_discarded() || !ScriptedInput::FromJson(json, *script, error)) {

@@ -2,6 +2,11 @@
 // The persistent preference store: ints, floats and strings by key, kept in
 // PersistentDataPath() + "/preferences.json". Reads are served from memory; Flush writes the
 // file atomically. Setters mark the store dirty and the engine flushes at the end of a run.
+//
+// Values are single numbers, strings, flags or null; anything else in the file is dropped with a
+// warning. A file that cannot be read or parsed (cut short, garbage, not an object, nested too
+// deep, too large) is never written over: it is moved aside as preferences.json.corrupt (then
+// .corrupt-2, ...), every setting that still parsed is kept, and the store goes on from those.
 #include <string>
 
 namespace engine {

@@ -188,6 +188,35 @@ TEST_F(ContentTest, BrokenSceneFileLogsAndKeepsTheCurrentScene) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "scenes/Broken.json: not valid JSON"));
 }
 
+// A hundred thousand levels would overflow the stack in any walk over the document; such a file
+// is refused before it is parsed, with the file and the place, and the rest of the content loads.
+TEST_F(ContentTest, ContentNestedTooDeepIsRefusedWithTheFileAndThePlace) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  content.Write("scenes/Good.json", R"({ "objects": [ { "name": "Here" } ] })");
+  content.Write("scenes/Deep.json", "{ \"objects\": [],\n  \"extra\": " + deep + " }");
+  content.Write("templates/Deep.json", "{ \"name\": \"Deep\", \"extra\": " + deep + " }");
+  content.Write("assets/fruit/deep.json", "{ \"@type\": \"Fruit\", \"title\": " + deep + " }");
+  engine::LogCapture log;
+  World world;
+  ASSERT_TRUE(world.LoadSceneNow("Good"));
+  world.LoadSceneNow("Deep");
+  EXPECT_EQ(world.activeSceneName(), "Good");
+  EXPECT_NE(world.Find("Here"), nullptr);
+  EXPECT_EQ(engine::Content::Template("Deep"), nullptr);
+  EXPECT_EQ(engine::Content::LoadAsset("fruit/deep"), nullptr);
+  EXPECT_TRUE(engine::Content::LoadAsset("fruit/apple"));
+  for (const char* expected : {"scenes/Deep.json: JSON nested deeper than 256 levels at line 2, column 267",
+                               "templates/Deep.json: JSON nested deeper than 256 levels at line 1, column 283",
+                               "assets/fruit/deep.json: JSON nested deeper than 256 levels at line 1, column 285"})
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, expected)) << expected;
+
+  // Up to the limit a document is content like any other.
+  const std::string within = std::string(254, '[') + std::string(254, ']');
+  content.Write("scenes/Nested.json", "{ \"objects\": [ { \"name\": \"There\" } ], \"extra\": " + within + " }");
+  ASSERT_TRUE(world.LoadSceneNow("Nested"));
+  EXPECT_NE(world.Find("There"), nullptr);
+}
+
 TEST_F(ContentTest, TemplateInstancesOverrideAndMergeAndRefsStayInsideTheTemplate) {
   content.Write("templates/Crate.json", R"({ "name": "Crate", "tag": "Box",
     "components": [ {"@type": "Everything", "count": 2, "other": "Lid"} ],

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/platform/Files.h"
 #include "platform_test_support.h"
@@ -158,4 +160,111 @@ TEST(WriteFileAtomic, AFailedWriteLeavesTheOldFileAsItWas) {
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadFile(path), "the old save");
   EXPECT_EQ(ListFiles(tmp.path()), std::vector<std::string>{"player.colony"});
+}
+
+TEST(PersistentDataPath, TheNoCreateFormOnlyNamesTheFolder) {
+  TempFolder tmp;
+  ScopedEnv data("QUARROW_DATA_DIR", tmp / "not/yet");
+  EXPECT_EQ(PersistentDataPathNoCreate(), tmp / "not/yet");
+  EXPECT_FALSE(DirectoryExists(tmp / "not"));
+  EXPECT_EQ(PersistentDataPath(), tmp / "not/yet");
+  EXPECT_TRUE(DirectoryExists(tmp / "not/yet"));
+}
+
+TEST(Files, ReadFileWithALimitRefusesLargerFilesUnread) {
+  TempFolder tmp;
+  const std::string path = tmp / "file";
+  WritePlain(path, std::string(1000, 'x'));
+  EXPECT_EQ(ReadFile(path, 1000).value_or("").size(), 1000u);
+  EXPECT_FALSE(ReadFile(path, 999));
+  EXPECT_NE(LastFileError().find("too large"), std::string::npos) << LastFileError();
+  EXPECT_NE(LastFileError().find(path), std::string::npos) << LastFileError();
+
+  // Sparse, so it costs no disk; reading it whole would need 100 GB of memory.
+  ASSERT_EQ(truncate(path.c_str(), off_t{100} << 30), 0);
+  EXPECT_FALSE(ReadFile(path, 64 << 20));
+  EXPECT_NE(LastFileError().find("107374182400 bytes"), std::string::npos) << LastFileError();
+}
+
+TEST(WriteFileAtomic, KeepsTheFileItReplacesAsThePreviousGeneration) {
+  TempFolder tmp;
+  const std::string path = tmp / "save.colony";
+  const std::string previous = tmp / "save.colony.bak";
+  ASSERT_TRUE(WriteFileAtomic(path, "one", previous));
+  EXPECT_FALSE(FileExists(previous));  // nothing to keep yet
+  ASSERT_TRUE(WriteFileAtomic(path, "two", previous));
+  EXPECT_EQ(ReadFile(previous), "one");
+  ASSERT_TRUE(WriteFileAtomic(path, "three", previous));
+  EXPECT_EQ(ReadFile(path), "three");
+  EXPECT_EQ(ReadFile(previous), "two");
+  // The previous generation is its own file from then on: the next write does not change it.
+  ASSERT_TRUE(WriteFileAtomic(path, "four"));
+  EXPECT_EQ(ReadFile(previous), "two");
+  EXPECT_EQ(ListFiles(tmp.path()), (std::vector<std::string>{"save.colony", "save.colony.bak"}));
+
+  // Both names on one file (a writer killed after keeping, before its rename): no link is left.
+  ASSERT_EQ(unlink(previous.c_str()), 0);
+  ASSERT_EQ(link(path.c_str(), previous.c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomic(path, "five", previous));
+  EXPECT_EQ(ReadFile(previous), "four");
+  EXPECT_EQ(ListFiles(tmp.path()), (std::vector<std::string>{"save.colony", "save.colony.bak"}));
+}
+
+// The id of a process that has ended (and been reaped).
+static pid_t EndedProcess() {
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+TEST(WriteFileAtomic, RemovesTemporaryFilesOfTheSameTargetLeftByEndedProcesses) {
+  TempFolder tmp;
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string running = std::to_string(getppid());
+  const std::string self = std::to_string(getpid());
+  const struct {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {"save.colony." + ended + "-1.tmp", true},
+      {"save.colony." + ended + "-4294967295.tmp", true},
+      {"save.colony.bak." + ended + "-2.tmp", true},  // of the kept previous generation
+      {"preferences.json." + ended + "-3.tmp", false},  // another target
+      {"save.colony." + running + "-1.tmp", false},  // its writer may still be at work
+      {"save.colony." + self + "-999.tmp", false},
+      {"save.colony." + ended + "-.tmp", false},  // not a name this writer makes
+      {"save.colony.x" + ended + "-1.tmp", false},
+      {"save.colony." + ended + "-1.tmp.keep", false},
+      {"save.colony.99999999999-1.tmp", false},
+      {"other.save.colony." + ended + "-1.tmp", false},
+  };
+  for (const auto& c : cases) WritePlain(tmp / c.name, "left over");
+  ASSERT_TRUE(WriteFileAtomic(tmp / "save.colony", "new", tmp / "save.colony.bak"));
+  for (const auto& c : cases) EXPECT_EQ(FileExists(tmp / c.name), !c.removed) << c.name;
+
+  // The same for a target written without keeping a previous generation.
+  WritePlain(tmp / ("preferences.json." + ended + "-3.tmp"), "left over");
+  ASSERT_TRUE(WriteFileAtomic(tmp / "preferences.json", "{}"));
+  EXPECT_FALSE(FileExists(tmp / ("preferences.json." + ended + "-3.tmp")));
+}
+
+TEST(MoveAside, TakesTheFirstFreeNameAndNeverReplacesAFile) {
+  TempFolder tmp;
+  const std::string path = tmp / "prefs.json";
+  for (const char* expected : {"prefs.json.corrupt", "prefs.json.corrupt-2", "prefs.json.corrupt-3"}) {
+    WritePlain(path, expected);
+    EXPECT_EQ(MoveAside(path, "corrupt"), tmp / expected);
+    EXPECT_FALSE(FileExists(path));
+  }
+  for (const char* expected : {"prefs.json.corrupt-2", "prefs.json.corrupt-3"}) EXPECT_EQ(ReadFile(tmp / expected), expected);
+
+  const std::string save = tmp / "a.colony";
+  for (const char* expected : {"a.colony.unreadable-1", "a.colony.unreadable-2"}) {
+    WritePlain(save, expected);
+    EXPECT_EQ(MoveAside(save, "unreadable", /*numbered=*/true), tmp / expected);
+  }
+  EXPECT_EQ(ReadFile(tmp / "a.colony.unreadable-1"), "a.colony.unreadable-1");
+  EXPECT_FALSE(MoveAside(tmp / "missing", "corrupt"));
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -195,4 +197,102 @@ TEST_F(PreferencesTest, ADataFolderRemovedWhileRunningIsMadeAgainOnFlush) {
   EXPECT_TRUE(Preferences::Flush());
   Preferences::Reload();
   EXPECT_EQ(Preferences::GetInt("k"), 1);
+}
+
+TEST_F(PreferencesTest, ACorruptFileIsKeptBesideTheStoreNeverWrittenOver) {
+  const std::string contents[] = {"{\"a\": 1", "garbage", std::string(100000, '[')};
+  const char* kept_as[] = {"preferences.json.corrupt", "preferences.json.corrupt-2", "preferences.json.corrupt-3"};
+  for (size_t i = 0; i < std::size(contents); ++i) {
+    std::ofstream(FilePath(), std::ios::binary | std::ios::trunc) << contents[i];
+    Preferences::Reload();
+    LogCapture log;
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept it as " + (folder_ / kept_as[i]))) << kept_as[i];
+    Preferences::SetInt("a", 2);
+    ASSERT_TRUE(Preferences::Flush());
+  }
+  for (size_t i = 0; i < std::size(contents); ++i) EXPECT_EQ(ReadFile(folder_ / kept_as[i]), contents[i]) << kept_as[i];
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("a"), 2);
+}
+
+// What a damaged file still holds is kept: every value the file goes on past (a comma after it,
+// or the clean end of a whole object); the value where it breaks off may itself be cut short.
+TEST_F(PreferencesTest, ACorruptFileKeepsEverySettingThatStillParses) {
+  const struct {
+    const char* what;
+    std::string content;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"cut short in a value", R"({"last_save_colony": "colony 2", "CurrentOxygen": 45, "LastSaveTime": "2024-06)",
+       {"last_save_colony", "CurrentOxygen"}},
+      {"cut short in a number", R"({"CurrentOxygen": 45, "TimeUntilNextReplenish": 12)", {"CurrentOxygen"}},
+      {"cut short after a comma", R"({"CurrentOxygen": 45, )", {"CurrentOxygen"}},
+      {"garbage after a value", R"({"CurrentOxygen": 45, "ExpeditionCompleted": 1 ]]] garbage)", {"CurrentOxygen"}},
+      {"bytes that are not UTF-8", "{\"CurrentOxygen\": 45, \"name\": \"bad \xff\", \"later\": 1}", {"CurrentOxygen"}},
+      {"a list in the middle", R"({"CurrentOxygen": 45, "list": [1, [2]], "ExpeditionCompleted": 1, "cut)",
+       {"CurrentOxygen", "ExpeditionCompleted"}},
+      {"nested too deep", "{\"CurrentOxygen\": 45, \"deep\": " + std::string(100000, '[') + "}", {"CurrentOxygen"}},
+  };
+  for (const auto& c : cases) {
+    Preferences::Reload();
+    std::filesystem::remove_all(folder_.path());
+    ASSERT_TRUE(CreateDirectories(folder_.path()));
+    std::ofstream(FilePath(), std::ios::binary | std::ios::trunc) << c.content;
+    {
+      LogCapture log;
+      EXPECT_TRUE(Preferences::HasKey(c.kept[0])) << c.what;
+      EXPECT_TRUE(log.Contains(LogLevel::Warning, "corrupt")) << c.what;
+      EXPECT_TRUE(log.Contains(LogLevel::Warning, std::to_string(c.kept.size()) + " setting")) << c.what;
+    }
+    // The recovered settings are the store's file at once, and the bad one stays beside it.
+    EXPECT_EQ(ReadFile(folder_ / "preferences.json.corrupt"), c.content) << c.what;
+    Preferences::Reload();
+    LogCapture log;
+    std::vector<std::string> present;
+    for (const char* key : {"last_save_colony", "CurrentOxygen", "LastSaveTime", "TimeUntilNextReplenish",
+                            "ExpeditionCompleted", "name", "later", "list", "deep", "cut"})
+      if (Preferences::HasKey(key)) present.push_back(key);
+    EXPECT_EQ(present, c.kept) << c.what;
+    EXPECT_EQ(Preferences::GetInt("CurrentOxygen"), 45) << c.what;
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << c.what;
+  }
+  EXPECT_EQ(Preferences::GetString("last_save_colony"), "");
+}
+
+TEST_F(PreferencesTest, NestingTooDeepNamesTheFileAndThePlace) {
+  std::ofstream(FilePath()) << "{\"ok\": 1,\n \"deep\": " << std::string(100000, '[');
+  Preferences::Reload();
+  LogCapture log;
+  EXPECT_EQ(Preferences::GetInt("ok"), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, FilePath() + " is corrupt (JSON nested deeper than 256 levels at line 2, column 265)"));
+  // Writing the store back is no walk down a hundred thousand levels any more.
+  Preferences::SetInt("k", 1);
+  EXPECT_TRUE(Preferences::Flush());
+}
+
+TEST_F(PreferencesTest, ValuesThatAreNotSingleValuesAreDroppedWithAWarning) {
+  std::ofstream(FilePath()) << R"({"list": [1], "object": {"a": {"b": 1}}, "ok": 3, "flag": true, "none": null})";
+  Preferences::Reload();
+  LogCapture log;
+  EXPECT_EQ(Preferences::GetInt("ok"), 3);
+  EXPECT_FALSE(Preferences::HasKey("list"));
+  EXPECT_FALSE(Preferences::HasKey("object"));
+  EXPECT_TRUE(Preferences::HasKey("flag"));
+  EXPECT_TRUE(Preferences::HasKey("none"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"list\" in " + FilePath() + " is not a single value; dropped"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"object\" in "));
+  EXPECT_FALSE(log.Contains("corrupt"));  // the file itself is sound
+  EXPECT_FALSE(FileExists(FilePath() + ".corrupt"));
+}
+
+TEST_F(PreferencesTest, AFileTooLargeToBeTheStoreIsKeptAsideUnread) {
+  std::ofstream(FilePath()) << "{}";
+  ASSERT_EQ(truncate(FilePath().c_str(), off_t{100} << 30), 0);  // sparse
+  Preferences::Reload();
+  LogCapture log;
+  EXPECT_FALSE(Preferences::HasKey("a"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "too large"));
+  EXPECT_TRUE(FileExists(FilePath() + ".corrupt"));
+  EXPECT_FALSE(FileExists(FilePath()));
 }
