@@ -6,6 +6,7 @@
 #include "colony/core/ColonyTools.h"
 #include "colony/core/UniqueID.h"
 #include "engine/content/Content.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/platform/Files.h"
 
 namespace Quarrow {
@@ -182,10 +183,9 @@ SceneUidResult GenerateSceneUids(const std::string& scene_file) {
     return r;
   }
   engine::Json scene;
-  try {
-    scene = engine::Json::parse(*text);
-  } catch (const std::exception& e) {
-    r.error = scene_file + " is not valid JSON: " + e.what();
+  std::string parse_error;
+  if (!engine::ParseJsonLimited(*text, scene, parse_error)) {
+    r.error = scene_file + ": " + parse_error;
     return r;
   }
   r = GenerateSceneUids(scene);

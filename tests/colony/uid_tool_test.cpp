@@ -117,6 +117,13 @@ TEST(GenerateUidsTool, BadFilesAreLeftAlone) {
   EXPECT_NE(r.error.find("not valid JSON"), std::string::npos);
   EXPECT_EQ(broken.Text(), "{ \"objects\": [ ");
 
+  const std::string deep = "{ \"objects\": " + std::string(300, '[') + std::string(300, ']') + " }";
+  SceneFile too_deep(deep);
+  const Quarrow::SceneUidResult d = Quarrow::GenerateSceneUids(too_deep.path);
+  EXPECT_FALSE(d.ok);
+  EXPECT_NE(d.error.find("nested deeper than"), std::string::npos) << d.error;
+  EXPECT_EQ(too_deep.Text(), deep);
+
   SceneFile not_a_scene(R"({ "name": "Lonely" })");
   EXPECT_FALSE(Quarrow::GenerateSceneUids(not_a_scene.path).ok);
   EXPECT_EQ(not_a_scene.Text(), R"({ "name": "Lonely" })");
