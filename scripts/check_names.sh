@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Checks names against docs/CODINGSTYLE.md: identifiers with clang-tidy's
+# readability-identifier-naming (.clang-tidy, with per-folder overrides), file names here.
+# Each .cpp is checked through its own translation unit and each header through the unit that
+# compiles it alone (tests/checks), so every file is looked at once.
+#   scripts/check_names.sh [BUILD_DIR]     default build/test; JOBS=N sets the parallelism
+# Prints the violations grouped by file and exits 1 when there are any.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build/test}" && pwd)
+db=$build/compile_commands.json
+tidy=${CLANG_TIDY:-$(command -v clang-tidy-14 || command -v clang-tidy || true)}
+jobs=${JOBS:-$(nproc)}
+standalone=$build/tests/checks/standalone
+[ -f "$db" ] || { echo "check_names: no $db; configure the build first" >&2; exit 2; }
+[ -n "$tidy" ] || { echo "check_names: clang-tidy not found" >&2; exit 2; }
+[ -d "$standalone" ] || { echo "check_names: no $standalone; configure with QUARROW_HEADER_CHECK=ON" >&2; exit 2; }
+source_dirs="engine colony shell house days expedition app game tests bench fuzz"
+
+# The units: the project's own sources plus one per header, nothing else that was generated.
+units=$(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$db" | sort -u \
+  | grep -E "^($root/(${source_dirs// /|})/|$standalone/)" || true)
+# Fragments have no unit of their own; they are checked in the units that include them.
+fragments=$(cd "$root" && comm -23 \
+  <(find $source_dirs -name '*.h' 2>/dev/null | sort) \
+  <(cd "$standalone" && find . -name '*.h.cpp' | sed 's|^\./||; s|\.cpp$||' | sort))
+escape() { sed 's/[][\.|$^*+?(){}]/\\&/g'; }
+fragment_re=$(for f in $fragments; do echo "$root/$f"; done | escape | paste -sd'|')
+export root build standalone tidy fragment_re
+
+check_unit() {
+  local unit=$1 filter
+  if [[ $unit == "$standalone"/* ]]; then
+    local header=${unit#"$standalone"/}
+    header=$(printf '%s' "$root/${header%.cpp}" | sed 's/[][\.|$^*+?(){}]/\\&/g')
+    filter="^($header${fragment_re:+|$fragment_re})\$"
+  else
+    filter="^(${fragment_re:-\$^})\$"
+  fi
+  "$tidy" -p "$build" --quiet --header-filter="$filter" "$unit" 2>/dev/null \
+    | grep -E '^/.*: warning: .*\[readability-identifier-naming\]$' \
+    | sed -E "s|^$root/||; s/ \[readability-identifier-naming\]$//; s/: warning: /: /" || true
+}
+export -f check_unit
+
+# Library sources are named after their type or concept, PascalCase; everything else (the
+# executable, the library glue, tests, benchmarks, fuzz targets) is lower_snake.
+check_file_names() {
+  cd "$root"
+  find engine colony shell house days expedition -name '*.h' -o -name '*.cpp' 2>/dev/null \
+    | grep -vE '/[A-Z][A-Za-z0-9]*\.(h|cpp)$' | sed 's|$|:1:1: file name is not PascalCase|' || true
+  find app game tests bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null \
+    | grep -vE '/[a-z][a-z0-9_]*\.(h|cpp)$' | sed 's|$|:1:1: file name is not lower_snake|' || true
+}
+
+start=$(date +%s)
+results=$( (printf '%s\n' $units | xargs -P "$jobs" -I{} bash -c 'check_unit "$@"' _ {}; check_file_names) \
+  | sort -t: -k1,1 -k2,2n -k3,3n -u)
+elapsed=$(( $(date +%s) - start ))
+count=0
+if [ -n "$results" ]; then
+  count=$(printf '%s\n' "$results" | wc -l)
+  printf '%s\n' "$results" | awk -F: '
+    $1 != file { if (file != "") print ""; file = $1; print file ":" }
+    { line = $0; sub(/^[^:]*:/, "", line); print "  " line }'
+  echo
+fi
+echo "check_names: $count naming violation(s); $(printf '%s\n' $units | wc -l) units in ${elapsed}s with $jobs jobs"
+[ "$count" -eq 0 ]
