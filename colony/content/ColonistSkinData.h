@@ -24,8 +24,8 @@ class ColonistSkinData : public CSData {
   std::string GetRandomUniqueName() const;
   std::string GetRandomUniqueName(const std::vector<std::string>& taken) const;
 
-  // The names living colonists bear (those stored in their save records).
-  // TODO: installed by the colonist registry when it comes; until then no name is taken.
+  // The names living colonists bear (those stored in their save records). Installed by the
+  // colonist registry; with none installed, no name is taken.
   static inline std::function<std::vector<std::string>()> living_names;
 
   // Every skin, in load order.

@@ -1,7 +1,7 @@
 #pragma once
 // What the live colony answers when a definition's cost or requirements are checked. Each
-// service installs its own part when it is built; a part not installed answers as an empty
-// colony would: nothing held (only quantities of 0 or less are), no building, no technology.
+// service installs its own part; a part not installed answers as an empty colony would: nothing
+// held (only quantities of 0 or less are), no building, no technology.
 #include <functional>
 #include <optional>
 
@@ -14,14 +14,14 @@ class ItemData;
 
 struct CraftChecks {
   // The colony's global inventory holds `quantity` of the item / of items of the group.
-  // TODO: installed by the global inventory when it comes.
+  // Installed by Inventory.
   static inline std::function<bool(const ItemData& item, int quantity)> has_item;
   static inline std::function<bool(const GroupData& group, int quantity)> has_item_group;
   // Completed buildings of the kind, counted with the kinds that list it among their equivalents.
-  // TODO: installed by construction counting when it comes.
+  // Installed by construction counting.
   static inline std::function<int(const ConstructionData& kind)> count_buildings;
-  // Whether a technology is completed; nullopt when `data` is not a technology.
-  // TODO: installed by the technology service; until then no definition is a technology.
+  // Whether a technology is completed; nullopt when `data` is not a technology. Installed by the
+  // technology service; with none installed, no definition is a technology.
   static inline std::function<std::optional<bool>(const CraftData& data)> tech_completed;
 
   static bool HasItem(const ItemData& item, int quantity) {
