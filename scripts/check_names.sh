@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks names against docs/CODINGSTYLE.md: identifiers with clang-tidy's
 # readability-identifier-naming (.clang-tidy, with per-folder overrides), file names here.
-# Each .cpp is checked through its own translation unit and each header through the unit that
-# compiles it alone (tests/checks), so every file is looked at once.
+# Each .cpp is checked through its own translation unit, each header through its own .cpp or the
+# unit that compiles it alone (tests/checks), so every file is looked at once.
 #   scripts/check_names.sh [BUILD_DIR]     default build/test; JOBS=N sets the parallelism
 # Prints the violations grouped by file and exits 1 when there are any.
 set -euo pipefail
@@ -20,24 +20,28 @@ source_dirs="engine colony shell house days expedition app game tests bench fuzz
 # The units: the project's own sources plus one per header, nothing else that was generated.
 units=$(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$db" | sort -u \
   | grep -E "^($root/(${source_dirs// /|})/|$standalone/)" || true)
-# Fragments have no unit of their own; they are checked in the units that include them.
-fragments=$(cd "$root" && comm -23 \
-  <(find $source_dirs -name '*.h' 2>/dev/null | sort) \
-  <(cd "$standalone" && find . -name '*.h.cpp' | sed 's|^\./||; s|\.cpp$||' | sort))
+# A header is checked through its own .cpp (which includes it first) or through the unit that
+# compiles it alone; fragments, which have neither, in every unit that includes them.
+covered=$( { (cd "$standalone" && find . -name '*.h.cpp' | sed 's|^\./||; s|\.cpp$||')
+  printf '%s\n' $units | sed -n "s|^$root/\(.*\)\.cpp$|\1.h|p"; } | LC_ALL=C sort -u)
+fragments=$(cd "$root" && LC_ALL=C comm -23 <(find $source_dirs -name '*.h' 2>/dev/null | LC_ALL=C sort) \
+  <(printf '%s\n' $covered))
 escape() { sed 's/[][\.|$^*+?(){}]/\\&/g'; }
 fragment_re=$(for f in $fragments; do echo "$root/$f"; done | escape | paste -sd'|')
 export root build standalone tidy fragment_re
 
 check_unit() {
-  local unit=$1 filter
+  local unit=$1 header=""
   if [[ $unit == "$standalone"/* ]]; then
-    local header=${unit#"$standalone"/}
-    header=$(printf '%s' "$root/${header%.cpp}" | sed 's/[][\.|$^*+?(){}]/\\&/g')
-    filter="^($header${fragment_re:+|$fragment_re})\$"
-  else
-    filter="^(${fragment_re:-\$^})\$"
+    header=$root/${unit#"$standalone"/}
+    header=${header%.cpp}
+  elif [ -f "${unit%.cpp}.h" ]; then
+    header=${unit%.cpp}.h
   fi
-  "$tidy" -p "$build" --quiet --header-filter="$filter" "$unit" 2>/dev/null \
+  local filter
+  filter=$( (printf '%s' "$header" | sed 's/[][\.|$^*+?(){}]/\\&/g'; printf '|%s' "$fragment_re") \
+    | sed 's/^|//; s/|$//')
+  "$tidy" -p "$build" --quiet --header-filter="^(${filter:-\$^})\$" "$unit" 2>/dev/null \
     | grep -E '^/.*: warning: .*\[readability-identifier-naming\]$' \
     | sed -E "s|^$root/||; s/ \[readability-identifier-naming\]$//; s/: warning: /: /" || true
 }
