@@ -22,7 +22,7 @@ class AudioClip {
 
   // Shared and cached; nullptr (logged once) when missing or unreadable.
   static std::shared_ptr<AudioClip> Load(const std::string& name);
-  // A clip made in code: silence of `seconds` (tests, placeholders).
+  // A clip made in code: `seconds` of silence, for tests.
   static std::shared_ptr<AudioClip> Silent(const std::string& name, float seconds, int frequency = 22050);
   // Reads the header and size of a WAV file; false with `error` when it is not one we play.
   static bool ParseWav(std::string_view bytes, AudioClip& out, std::string& error);

@@ -57,14 +57,16 @@ const BlendModeSettings* SettingsOf(BlendMode mode);
 
 // Render queues: lower draws first. Up to 2500 counts as opaque (front to back, batched by
 // state); above it as transparent (back to front).
-namespace RenderQueue {
-inline constexpr int Background = 1000;
-inline constexpr int Geometry = 2000;
-inline constexpr int AlphaTest = 2450;
-inline constexpr int Transparent = 3000;
-inline constexpr int Overlay = 4000;
-inline constexpr int LastOpaque = 2500;
-}  // namespace RenderQueue
+struct RenderQueue {
+  enum : int {
+    Background = 1000,
+    Geometry = 2000,
+    AlphaTest = 2450,
+    Transparent = 3000,
+    Overlay = 4000,
+    LastOpaque = 2500,
+  };
+};
 
 class Material : public Asset {
  public:

@@ -33,10 +33,10 @@ using gl_test::Rgb;
 
 class OffscreenRender : public ::testing::Test {
  protected:
-  static constexpr int W = 64, H = 48;
+  static constexpr int kWidth = 64, kHeight = 48;
   void SetUp() override {
     std::string error;
-    window = gl_test::OpenOffscreen(W, H, error);
+    window = gl_test::OpenOffscreen(kWidth, kHeight, error);
     ASSERT_NE(window, nullptr) << error;
     world = std::make_unique<World>();
     world->SetHeadless(false);
@@ -44,7 +44,7 @@ class OffscreenRender : public ::testing::Test {
     auto* cam = world->CreateObject("camera")->AddComponent<Camera>();
     cam->transform().localPosition = {0, 0, -10};
     cam->projection = CameraProjection::Orthographic;
-    cam->orthographic_size = H / 20.0f;
+    cam->orthographic_size = kHeight / 20.0f;
     cam->background = {0, 0, 1, 1};
     RenderSystem::Of(*world)->settings().ambient_color = {0.2f, 0.2f, 0.2f, 1};
   }
@@ -68,11 +68,11 @@ class OffscreenRender : public ::testing::Test {
     return m;
   }
   // Pixel (x, y) with y counted from the bottom, as screen points are.
-  Rgb At(int x, int y) { return gl_test::PixelAt(pixels, W, H, x, y); }
+  Rgb At(int x, int y) { return gl_test::PixelAt(pixels, kWidth, kHeight, x, y); }
   void Render() {
     world->Step(1.0f / 60);
     pixels = window->device().ReadPixels();
-    ASSERT_EQ(pixels.size(), size_t(W * H * 4));
+    ASSERT_EQ(pixels.size(), size_t(kWidth * kHeight * 4));
   }
   std::unique_ptr<Window> window;
   std::unique_ptr<World> world;
