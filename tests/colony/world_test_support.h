@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the world-object tests: a private content folder with a handful of items,
-// groups, spawnables and templates; a fresh world state; and a stand-in for characters (there is
-// no Character yet) that links itself as one, as the character kind does.
+// groups, spawnables and templates; a fresh world state; and a stand-in character that links
+// itself as one, as a character kind does.
 #include <gtest/gtest.h>
 
 #include <memory>
