@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <Recast.h>
 
@@ -22,7 +23,7 @@ unsigned char RecastArea(int area) {
 }
 
 // Absurd settings fall back to the defaults or are held to what the bake can count in cells.
-NavBakeSettings MadeSafe(NavBakeSettings s) {
+NavBakeSettings MakeSafe(NavBakeSettings s) {
   auto positive = [](float v, float fallback) { return std::isfinite(v) && v > 0 ? v : fallback; };
   s.cell_size = std::max(positive(s.cell_size, 0.25f), 0.01f);
   s.cell_height = std::max(positive(s.cell_height, 0.1f), 0.01f);
@@ -81,17 +82,6 @@ CleanTriangles Clean(const NavMeshInput& in, const NavBakeSettings& s) {
     out.bmax = glm::max(out.bmax, glm::max(pa, glm::max(pb, pc)));
   }
   return out;
-}
-
-// What reaches Recast lies within the tiles and their borders; scenery that reaches past them is
-// cut to them (the rest of it is not baked).
-NavBakeBox Reach(const NavBakeInput& b) {
-  const float cs = b.settings.cell_size, ch = b.settings.cell_height;
-  const int ts = b.settings.tile_size;
-  const glm::vec3 &bmin = b.grid.bmin, &bmax = b.grid.bmax;
-  return NavBakeBox{glm::dvec3(bmin.x - double(b.border + 1) * cs, bmin.y - ch, bmin.z - double(b.border + 1) * cs),
-                    glm::dvec3(bmin.x + double(b.grid.tiles_x * ts + b.border + 1) * cs, bmax.y + ch,
-                               bmin.z + double(b.grid.tiles_z * ts + b.border + 1) * cs)};
 }
 
 // The convex hull of the points' footprints (x and z), counter-clockwise, as Recast's vertex triples.
@@ -213,7 +203,7 @@ NavBakeVolume Prepare(const NavVolume& v, float below, float above, const NavBak
 
 bool NavBakeInput::Gather(const NavMeshInput& in, NavBakeInput& out, std::string& error) {
   out = NavBakeInput();
-  out.settings = MadeSafe(in.settings);
+  out.settings = MakeSafe(in.settings);
   CountCells(out);
   const NavBakeSettings& s = out.settings;
 
@@ -223,13 +213,19 @@ bool NavBakeInput::Gather(const NavMeshInput& in, NavBakeInput& out, std::string
     return false;
   }
   if (!NavBakeGrid::Fit(clean.bmin, clean.bmax, s, out.grid, error)) return false;
-  const NavBakeBox reach = Reach(out);
+  // What reaches Recast lies within the tiles and their borders; scenery that reaches past them is
+  // cut to them (the rest of it is not baked).
+  const float cs = s.cell_size, ch = s.cell_height;
+  const int ts = s.tile_size, border = out.border;
+  const glm::vec3 &bmin = out.grid.bmin, &bmax = out.grid.bmax;
+  const NavBakeBox reach{glm::dvec3(bmin.x - double(border + 1) * cs, bmin.y - ch, bmin.z - double(border + 1) * cs),
+                         glm::dvec3(bmin.x + double(out.grid.tiles_x * ts + border + 1) * cs, bmax.y + ch,
+                                    bmin.z + double(out.grid.tiles_z * ts + border + 1) * cs)};
   if (!CutToReach(in, clean, reach, out)) {
     error = "no walkable ground in the part that is baked";
     return false;
   }
 
-  const float ch = s.cell_height;
   for (const NavVolume& v : in.obstacles) out.obstacles.push_back(Prepare(v, s.agent_climb + ch, ch, reach));
   for (const NavVolume& v : in.area_volumes) {
     NavBakeVolume p = Prepare(v, 0, 0, reach);

@@ -42,7 +42,7 @@ bool Overlaps(float min_x, float max_x, float min_z, float max_z, const float* b
 }
 
 // The tile and its border, with the agent and the detail Recast works to.
-rcConfig TileConfig(const NavBakeInput& in, int tx, int tz) {
+rcConfig ConfigureTile(const NavBakeInput& in, int tx, int tz) {
   const NavBakeSettings& s = in.settings;
   const float cs = s.cell_size, ch = s.cell_height;
   const int ts = s.tile_size, border = in.border;
@@ -115,7 +115,7 @@ bool BuildPolygons(rcContext& ctx, const NavBakeInput& in, const rcConfig& cfg, 
 }
 
 // Recast's area n + 1 is the game's area n; anything else is walkable ground.
-void ToAreaNumbers(rcPolyMesh& polys, int default_area) {
+void SetAreasAndFlags(rcPolyMesh& polys, int default_area) {
   for (int i = 0; i < polys.npolys; ++i) {
     const int recast_area = polys.areas[i];
     const int area = recast_area >= 1 && recast_area <= kNavAreaCount ? recast_area - 1 : std::max(default_area, 0);
@@ -172,7 +172,7 @@ NavTileBaker::NavTileBaker() : context_(std::make_unique<BakeContext>()) {}
 NavTileBaker::~NavTileBaker() = default;
 
 int NavTileBaker::Bake(const NavBakeInput& in, int tx, int tz, dtNavMesh& mesh) {
-  const rcConfig cfg = TileConfig(in, tx, tz);
+  const rcConfig cfg = ConfigureTile(in, tx, tz);
   tris_.clear();
   areas_.clear();
   for (size_t t = 0; t < in.areas.size(); ++t)
@@ -191,7 +191,7 @@ int NavTileBaker::Bake(const NavBakeInput& in, int tx, int tz, dtNavMesh& mesh) 
     Log::Warning("Navigation bake: a tile has too many polygons and is left out; lower tile_size");
     return 0;
   }
-  ToAreaNumbers(*polys, in.settings.default_area);
+  SetAreasAndFlags(*polys, in.settings.default_area);
   if (!AddToMesh(in, tx, tz, *polys, *detail, mesh)) return 0;
   return polys->npolys;
 }
