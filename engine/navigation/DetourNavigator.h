@@ -13,6 +13,8 @@ class dtNavMeshQuery;
 
 namespace engine {
 
+struct NavBakeInput;
+
 class DetourNavigator : public Navigator {
  public:
   // nullptr, with the reason in `error`, when nothing walkable came out of the input.
@@ -27,6 +29,8 @@ class DetourNavigator : public Navigator {
 
  private:
   DetourNavigator() = default;
+  bool InitMesh(const NavBakeInput& bake);  // an empty mesh with room for the bake's tiles
+  bool InitQuery();
   void MakeFilter(NavAreaMask areas, void* filter) const;
 
   dtNavMesh* mesh_ = nullptr;
