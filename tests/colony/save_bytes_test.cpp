@@ -190,7 +190,9 @@ TEST(SaveBytes, WorldsWriteTheBytesTheyAlwaysWrote) {
     std::string error;
     auto back = SaveFormat::Decode(bytes, error);
     ASSERT_TRUE(back) << c.what << ": " << error;
-    if (c.rewrites_the_same) EXPECT_TRUE(SaveFormat::Encode(*back) == bytes) << c.what;
+    if (c.rewrites_the_same) {
+      EXPECT_TRUE(SaveFormat::Encode(*back) == bytes) << c.what;
+    }
   }
 }
 
