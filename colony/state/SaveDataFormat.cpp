@@ -454,8 +454,11 @@ class Decoder {
       return;
     }
     if (!v.IsObject() || s_.item(v.object).kind != Object::Kind::String) throw Nrbf::Error(w.Text() + " is not a string");
-    s_.AssignText(s_.item(v.object), out);
-    Spend(out.size());
+    const Item& text = s_.item(v.object);
+    size_t raw = s_.TextSize(text);
+    Spend(raw);
+    s_.AssignText(text, out);
+    if (out.size() > raw) Spend(out.size() - raw);  // replacement characters
   }
 
   template <class R>
@@ -508,6 +511,8 @@ class Decoder {
         K key{};
         V value{};
         Kind<K>::Decode(*this, pair.values[k], pair.types[k], key, w);
+        // The dictionary keeps its key twice: in its entries and in its index.
+        if constexpr (std::is_same_v<K, std::string>) Spend(key.size());
         Kind<V>::Decode(*this, pair.values[val], pair.types[val], value, w);
         if constexpr (IsSharedPtr<V>::value) {
           if (!value) {
