@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -12,6 +13,13 @@
 #include "colony/state/SaveDataFormat.h"
 #include "colony/state/SaveDataJson.h"
 #include "save_test_support.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's run time reports every allocation to hooks installed here.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
+#define QUARROW_ALLOCATION_HOOKS 1
+#endif
 
 namespace Quarrow {
 namespace {
@@ -627,6 +635,70 @@ TEST(SaveFormat, DictionariesReadWhateverTheirComparer) {
   EXPECT_TRUE(SaveFormat::IsKnownClass("System.CultureAwareComparer"));
   EXPECT_FALSE(SaveFormat::IsKnownClass("System.Globalization.CompareInfo"));
   EXPECT_FALSE(SaveFormat::IsKnownClass("System.Collections.Generic.List`1[[System.Collections.Comparer]]"));
+}
+
+#ifdef QUARROW_ALLOCATION_HOOKS
+std::atomic<bool> watching{false};
+std::atomic<size_t> largest{0};
+
+void OnMalloc(const volatile void*, size_t size) {
+  if (!watching.load(std::memory_order_relaxed)) return;
+  size_t seen = largest.load(std::memory_order_relaxed);
+  while (size > seen && !largest.compare_exchange_weak(seen, size)) {
+  }
+}
+void OnFree(const volatile void*) {}
+
+// The largest single allocation that `f` makes.
+size_t LargestAllocation(const std::function<void()>& f) {
+  static const int installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+  EXPECT_NE(installed, 0);
+  largest = 0;
+  watching = true;
+  f();
+  watching = false;
+  return largest;
+}
+#endif
+
+TEST(SaveFormat, CountsThatTheFileClaimsReserveNothing) {
+#ifndef QUARROW_ALLOCATION_HOOKS
+  GTEST_SKIP() << "needs the sanitizer's allocation hooks";
+#else
+  // A text of 1 MiB first, so that each count below is within every bound the reader checks.
+  auto start = [] {
+    Bytes b;
+    b.U8(0).I32(1).I32(-1).I32(1).I32(0).U8(kLibrary).I32(2).Str(kGame);
+    b.U8(kString).I32(9).Str(std::string(1 << 20, 'x'));
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::vector<Case> cases;
+  {
+    Bytes b = start();
+    b.U8(16).I32(5).I32(2'000'000).U8(kNull).U8(kNull);
+    cases.push_back({"an array of two million elements that holds two", b.str()});
+  }
+  {
+    Bytes b = start();
+    b.U8(16).I32(5).I32(2'000'000).U8(14).I32(1'999'999).U8(kNull).U8(kEnd);
+    cases.push_back({"an array of two million nulls in one run", b.str()});
+  }
+  {
+    Bytes b = start();
+    b.U8(kClassTyped).I32(1).Str("Quarrow.SaveData").I32(1'000'000).Str("day").Str("night");
+    cases.push_back({"a class of a million members that names two", b.str()});
+  }
+  for (const Case& c : cases) {
+    std::string error;
+    size_t peak = LargestAllocation([&] { EXPECT_FALSE(SaveFormat::Decode(c.bytes, error)) << c.what; });
+    EXPECT_FALSE(error.empty()) << c.what;
+    EXPECT_LE(peak, 2 * c.bytes.size()) << c.what << ": " << error;
+  }
+#endif
 }
 
 TEST(SaveFormat, InvalidUtf8ReadsAsReplacementCharacters) {
