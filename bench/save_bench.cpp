@@ -95,6 +95,24 @@ void BM_SaveDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveDecode)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The same, each world freed outside the timing: the reading alone, as when the game keeps the
+// world it read (freeing a large world costs the allocator a good part of reading it).
+void BM_SaveDecodeKept(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  const std::string bytes = SaveFormat::Encode(World(records));
+  for (auto _ : state) {
+    std::string error;
+    auto back = SaveFormat::Decode(bytes, error);
+    if (!back) state.SkipWithError(error.c_str());
+    state.PauseTiming();
+    back.reset();
+    state.ResumeTiming();
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
+  state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(BM_SaveDecodeKept)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The whole path a player waits for: encode, write atomically with fsync, read, decode.
 void BM_SaveFileRoundTrip(benchmark::State& state) {
   UsePrivateDataFolder();

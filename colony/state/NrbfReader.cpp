@@ -257,8 +257,8 @@ class StreamParser {
     if (in_.size() > kMaxInput) throw Error("the stream is too large");
     // Sized by the bytes at hand (a world state has about one object per 35 bytes and one value
     // per 13), never by a count the stream claims.
-    s_.items_.reserve(in_.size() / 48);
-    s_.values_.reserve(in_.size() / 16);
+    s_.items_.reserve(in_.size() / 32);
+    s_.values_.reserve(in_.size() / 12);
     if (c_.U8() != static_cast<uint8_t>(RecordType::SerializedStreamHeader)) throw Error("the stream has no header");
     int32_t root_id = c_.I32();
     c_.I32();  // header id
@@ -542,7 +542,6 @@ class StreamParser {
     o.type = type;
     o.rank = static_cast<uint8_t>(rank);
     o.dims = dims;
-    o.elements = total;
     return index;
   }
 
@@ -670,10 +669,11 @@ std::vector<Value> Stream::PrimitiveElements(const Item& o, std::vector<std::str
   std::vector<Value> out;
   if (!HoldsPrimitives(o)) return out;
   PrimitiveType p = element_type(o).primitive;
-  out.reserve(static_cast<size_t>(o.elements));  // read and checked already
+  const uint64_t n = elements(o);
+  out.reserve(static_cast<size_t>(n));  // read and checked already
   Cursor c(input_.substr(0, static_cast<size_t>(o.first) + o.count), o.first);
   std::string_view decimal;
-  for (uint64_t i = 0; i < o.elements; ++i) {
+  for (uint64_t i = 0; i < n; ++i) {
     Value v = c.Primitive(p, decimal);
     if (p == PrimitiveType::Decimal) {
       v.bits = decimals.size();
@@ -723,7 +723,7 @@ Graph Read(std::string_view bytes, const ReadOptions& options) {
           o.values = s.PrimitiveElements(item, g.decimals);
           break;
         }
-        o.values.reserve(static_cast<size_t>(item.elements));  // within the element budget
+        o.values.reserve(static_cast<size_t>(s.elements(item)));  // within the element budget
         for (const Value& v : s.values(item)) {
           if (v.kind == Value::Kind::Nulls)
             o.values.insert(o.values.end(), static_cast<size_t>(v.bits), Value::Null());

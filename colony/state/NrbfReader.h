@@ -49,7 +49,6 @@ class Stream {
     uint32_t first = 0;
     uint32_t count = 0;
     uint32_t dims = 0;       // Array: index of its first length
-    uint64_t elements = 0;   // Array: the number of elements, runs of nulls counted in full
   };
 
   // Throws Error with the reason when the stream is not well formed or breaks a limit.
@@ -68,6 +67,12 @@ class Stream {
   size_t class_count() const { return classes_.size(); }
   const MemberType& element_type(const Item& o) const { return element_types_[o.type]; }
   std::span<const int32_t> lengths(const Item& o) const { return {lengths_.data() + o.dims, o.rank}; }
+  // An array's number of elements, runs of nulls counted in full.
+  uint64_t elements(const Item& o) const {
+    uint64_t n = 1;
+    for (int32_t len : lengths(o)) n *= static_cast<uint64_t>(len);
+    return n;
+  }
   bool HoldsPrimitives(const Item& o) const {
     return o.kind == Object::Kind::Array && element_type(o).binary == BinaryType::Primitive;
   }

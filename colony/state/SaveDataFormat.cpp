@@ -437,7 +437,7 @@ class Decoder {
     if (!v.IsObject() || s_.item(v.object).kind != Object::Kind::Array) throw Nrbf::Error(w.Text() + " is not an array");
     const Item& o = s_.item(v.object);
     if (o.rank != 1) throw Nrbf::Error(w.Text() + " is not a one-dimensional array");
-    if (s_.HoldsPrimitives(o) && o.elements > 0) throw Nrbf::Error(w.Text() + " is not a " + element.normalized);
+    if (s_.HoldsPrimitives(o) && s_.elements(o) > 0) throw Nrbf::Error(w.Text() + " is not a " + element.normalized);
     return o;
   }
 
@@ -540,7 +540,7 @@ class Decoder {
     }
     const WireClass& order_class = RecordClass<SaveCharacterOrder>();
     const Item& items = ArrayOf(list.values[items_at], order_class, w);
-    if (size < 0 || static_cast<uint64_t>(size) > items.elements)
+    if (size < 0 || static_cast<uint64_t>(size) > s_.elements(items))
       throw Nrbf::Error(w.Text() + " has a size beyond its storage");
     Inside inside_items(*this, items);
     uint64_t at = 0;
