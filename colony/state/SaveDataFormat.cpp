@@ -382,7 +382,8 @@ const char* PrimitiveName(PrimitiveType p) {
   }
 }
 
-// What a record in the world state costs at least, beyond the texts it holds.
+// What a dictionary entry takes beyond its texts: the dictionary keeps it in its entries and its
+// index.
 template <class K, class V>
 constexpr uint64_t kEntryCost = sizeof(std::pair<K, V>) * 2 + 32;
 
@@ -416,7 +417,8 @@ class Decoder {
     if (!v.IsObject()) throw Nrbf::Error(w.Text() + " is not a " + expected.normalized);
     const Item& o = s_.item(v.object);
     if (o.kind != Object::Kind::Class) throw Nrbf::Error(w.Text() + " is not a " + expected.normalized);
-    // Every wire class has a name of its own, so a class of the stream matches at most one.
+    // Each name is opened through one wire class only (a dictionary through the one with pairs),
+    // so a class of the stream matches at most one.
     Match& m = matches_[o.type];
     if (m.cls != &expected) {
       const std::string& name = NameOf(o);

@@ -354,6 +354,38 @@ TEST(SaveFormat, ReadsAStreamOfAnotherWriter) {
   EXPECT_FALSE(trader->orders[1].auto_);
 }
 
+TEST(SaveFormat, AnObjectHeldTwiceIsOneRecord) {
+  // Two characters refer to one record, as a writer that keeps object identity writes them; two
+  // dictionaries refer to one dictionary object, and each gets the entries.
+  const std::string char_type = "Quarrow.SaveCharacterData, " + kGame;
+  const std::string int_type = "System.Int32, " + kMs;
+  Bytes b;
+  b.U8(0).I32(1).I32(-1).I32(1).I32(0);
+  b.U8(kLibrary).I32(2).Str(kGame).U8(kClassTyped).I32(1).Str("Quarrow.SaveData").I32(3);
+  b.Str("characters").Str("removed_ids").Str("hidden_ids").U8(3).U8(3).U8(3);
+  b.Str(DictName(char_type)).Str(DictName(int_type)).Str(DictName(int_type)).I32(2);
+  b.U8(kReference).I32(60).U8(kReference).I32(70).U8(kReference).I32(70);
+  DictRecord(b, 60, char_type, 30, 61);
+  b.U8(kBinaryArray).I32(61).U8(0).I32(1).I32(2).U8(3).Str(PairName(char_type));
+  b.U8(kSystemClassTyped).I32(-8).Str(PairName(char_type)).I32(2).Str("key").Str("value").U8(1).U8(4);
+  b.Str("Quarrow.SaveCharacterData").I32(2).U8(kString).I32(43).Str("hero").U8(kReference).I32(62);
+  b.U8(kClassWithId).I32(-9).I32(-8).U8(kString).I32(44).Str("twin").U8(kReference).I32(62);
+  b.U8(kClassTyped).I32(62).Str("Quarrow.SaveCharacterData").I32(1).Str("id").U8(1).I32(2).U8(kString).I32(45).Str("raider");
+  DictRecord(b, 70, int_type, 30, 71);
+  b.U8(kBinaryArray).I32(71).U8(0).I32(1).I32(1).U8(3).Str(PairName(int_type));
+  b.U8(kSystemClassTyped).I32(-10).Str(PairName(int_type)).I32(2).Str("key").Str("value").U8(1).U8(0).U8(8);
+  b.U8(kString).I32(46).Str("rock_01").I32(1);
+  b.U8(kSystemClassTyped).I32(30).Str(kComparer).I32(0).U8(kEnd);
+  std::string error;
+  auto w = SaveFormat::Decode(b.str(), error);
+  ASSERT_TRUE(w) << error;
+  ASSERT_TRUE(w->HasCharacter("hero") && w->HasCharacter("twin"));
+  EXPECT_EQ(w->GetCharacter("hero"), w->GetCharacter("twin"));
+  EXPECT_EQ(w->GetCharacter("hero")->id, "raider");
+  EXPECT_TRUE(w->IsObjectRemoved("rock_01"));
+  EXPECT_TRUE(w->IsObjectHidden("rock_01"));
+}
+
 // --- damaged and hostile bytes
 
 TEST(SaveFormat, EveryTruncationIsRefused) {
