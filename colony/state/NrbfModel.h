@@ -118,9 +118,7 @@ struct Value {
 struct Object {
   enum class Kind : uint8_t { Class, Array, String };
   Kind kind = Kind::Class;
-  int32_t id = 0;  // the stream's object id (set by the reader; the writer assigns its own)
-  // Class: written inside the member that holds it, as value types are, and never referenced.
-  bool inline_value = false;
+  int32_t id = 0;  // the stream's object id
   std::shared_ptr<const ClassInfo> cls;  // Class
   MemberType element_type;               // Array
   std::vector<int32_t> lengths;          // Array: one per rank
@@ -131,13 +129,8 @@ struct Object {
 struct Graph {
   std::vector<Object> objects;
   std::vector<std::string> decimals;   // texts of Decimal primitives
-  std::vector<std::string> libraries;  // the reader: names of the library records, in stream order
+  std::vector<std::string> libraries;  // names of the library records, in stream order
   int32_t root = -1;                  // index into objects
-
-  int32_t Add(Object o) {
-    objects.push_back(std::move(o));
-    return static_cast<int32_t>(objects.size() - 1);
-  }
 };
 
 // Thrown by the reader and the writer; the message says what is wrong, for the log.
