@@ -1,8 +1,11 @@
-// Writing and reading a large world state: 10,000 per-object records of mixed kinds, each with a
-// few dictionary entries of its own. Reports the file size as the "file_bytes" counter.
+// Writing and reading a large world state of 1,000, 10,000 and 100,000 per-object records: a fifth
+// each of buildings, items, colonists (six attributes and an experience entry each), their
+// character records, and inventories. Reports the file size as "file_bytes" and the rate as
+// records per second, so that a cost per record that grows with the world shows at a glance.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -14,40 +17,21 @@ namespace {
 
 using namespace Quarrow;
 
-std::shared_ptr<SaveData> MakeLargeWorld() {
+std::shared_ptr<SaveData> MakeWorld(int records) {
   auto w = std::make_shared<SaveData>("bench");
   w->FixData();
   w->current_scene = "NewBunker";
+  const int each = records / 5;
   int n = 0;
   auto uid = [&n](const char* kind) { return std::string(kind) + "_" + std::to_string(n++) + "Xk3q9ZpL"; };
-  auto per_object_values = [&w](const std::string& id) {
-    w->SetCustomInt(id + "_hp", 100);
-    w->SetCustomFloat(id + "_progress", 0.5f);
-  };
-  for (int i = 0; i < 2500; ++i) {
-    std::string id = uid("bld");
-    auto b = w->GetBuilding(id);
-    *b = {"house_" + std::to_string(i % 12), "NewBunker", {float(i), 0, float(-i)}, {0, 0.3f, 0, 0.95f}, true,
-          i % 3 != 0, true, 0.25f, i % 5 == 0 ? "tent_1" : "", false};
-    per_object_values(id);
+  for (int i = 0; i < each; ++i) {
+    *w->GetBuilding(uid("bld")) = {"house_" + std::to_string(i % 12), "NewBunker", {float(i), 0, float(-i)},
+                           {0, 0.3f, 0, 0.95f}, true, i % 3 != 0, true, 0.25f, i % 5 == 0 ? "tent_1" : "", false};
   }
-  for (int i = 0; i < 2000; ++i) {
-    std::string id = uid("item");
-    *w->GetItem(id) = {"wood", "NewBunker", {float(i), 1, 2}, i % 50, true};
-    per_object_values(id);
+  for (int i = 0; i < each; ++i) {
+    *w->GetItem(uid("item")) = {"wood", "NewBunker", {float(i), 1, 2}, i % 50, true};
   }
-  for (int i = 0; i < 1500; ++i) {
-    std::string id = uid("sp");
-    *w->GetSpawnedObject(id) = {"tree_pine", "NewBunker", {1, 2, float(i)}, {0, 0, 0, 1}, true};
-    w->SetCustomInt(id + "_value", 30);
-    w->HideObject(i % 7 == 0 ? id : "");
-  }
-  for (int i = 0; i < 1000; ++i) {
-    std::string id = uid("zone");
-    *w->GetZone(id) = {"NewBunker", {float(i), 0, 0}, 5, true};
-    per_object_values(id);
-  }
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < each; ++i) {
     std::string id = uid("col");
     *w->GetCharacter(id) = {"", "NewBunker", {float(i), 0, 3}, {0, 1, 0, 0}, 0, 0, false};
     auto c = w->GetColonist(id);
@@ -56,25 +40,12 @@ std::shared_ptr<SaveData> MakeLargeWorld() {
     c->spawned = true;
     c->skin = "skin_1";
     c->name = "Colonist " + std::to_string(i);
-    for (AttributeType a : {AttributeType::Health, AttributeType::Energy, AttributeType::Hunger, AttributeType::Thirst})
+    for (AttributeType a : {AttributeType::Health, AttributeType::Energy, AttributeType::Happiness,
+                            AttributeType::Hunger, AttributeType::Thirst, AttributeType::Heat})
       c->SetAttributeValue(a, 50);
     c->SetXP("gathering", 10);
-    c->SetXP("building", 4);
-    c->SetXP("fighting", 1);
-    c->SetActionEnabled("ActionFight", false);
-    c->SetActionEnabled("ActionTrade", true);
-    for (int o = 0; o < 3; ++o) c->orders.push_back({"ActionGather", "tree_" + std::to_string(o), {1, 2, 3}, true});
   }
-  for (int i = 0; i < 500; ++i) {
-    std::string id = uid("npc");
-    auto npc = w->GetNPC(id);
-    npc->id = "trader";
-    npc->scene = "NewBunker";
-    npc->spawned = true;
-    npc->orders.push_back({"ActionMove", "", {4, 5, 6}, false});
-    npc->orders.push_back({"ActionTrade", "hq", {}, true});
-  }
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < each; ++i) {
     auto inv = w->GetInventory(uid("inv"));
     inv->AddItem("wood", 10);
     inv->AddItem("stone", 4);
@@ -83,9 +54,11 @@ std::shared_ptr<SaveData> MakeLargeWorld() {
   return w;
 }
 
-const std::shared_ptr<SaveData>& World() {
-  static const std::shared_ptr<SaveData> world = MakeLargeWorld();
-  return world;
+const SaveData& World(int records) {
+  static std::map<int, std::shared_ptr<SaveData>> worlds;
+  auto& w = worlds[records];
+  if (!w) w = MakeWorld(records);
+  return *w;
 }
 
 void UsePrivateDataFolder() {
@@ -94,8 +67,9 @@ void UsePrivateDataFolder() {
   if (const char* dir = mkdtemp(pattern)) setenv("QUARROW_DATA_DIR", dir, 1);
 }
 
-void BM_SaveEncode10k(benchmark::State& state) {
-  const SaveData& w = *World();
+void BM_SaveEncode(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  const SaveData& w = World(records);
   size_t size = 0;
   for (auto _ : state) {
     std::string bytes = SaveFormat::Encode(w);
@@ -103,11 +77,13 @@ void BM_SaveEncode10k(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["file_bytes"] = static_cast<double>(size);
+  state.SetItemsProcessed(state.iterations() * records);
 }
-BENCHMARK(BM_SaveEncode10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveEncode)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_SaveDecode10k(benchmark::State& state) {
-  const std::string bytes = SaveFormat::Encode(*World());
+void BM_SaveDecode(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  const std::string bytes = SaveFormat::Encode(World(records));
   for (auto _ : state) {
     std::string error;
     auto back = SaveFormat::Decode(bytes, error);
@@ -115,13 +91,33 @@ void BM_SaveDecode10k(benchmark::State& state) {
     benchmark::DoNotOptimize(back);
   }
   state.counters["file_bytes"] = static_cast<double>(bytes.size());
+  state.SetItemsProcessed(state.iterations() * records);
 }
-BENCHMARK(BM_SaveDecode10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDecode)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same, each world freed outside the timing: the reading alone, as when the game keeps the
+// world it read (freeing a large world costs the allocator a good part of reading it).
+void BM_SaveDecodeKept(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  const std::string bytes = SaveFormat::Encode(World(records));
+  for (auto _ : state) {
+    std::string error;
+    auto back = SaveFormat::Decode(bytes, error);
+    if (!back) state.SkipWithError(error.c_str());
+    state.PauseTiming();
+    back.reset();
+    state.ResumeTiming();
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
+  state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(BM_SaveDecodeKept)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The whole path a player waits for: encode, write atomically with fsync, read, decode.
-void BM_SaveFileRoundTrip10k(benchmark::State& state) {
+void BM_SaveFileRoundTrip(benchmark::State& state) {
   UsePrivateDataFolder();
-  const SaveData& w = *World();
+  const int records = static_cast<int>(state.range(0));
+  const SaveData& w = World(records);
   for (auto _ : state) {
     if (!SaveSystem::SaveFile("bench", w)) state.SkipWithError("save failed");
     auto back = SaveSystem::LoadFile("bench");
@@ -129,7 +125,8 @@ void BM_SaveFileRoundTrip10k(benchmark::State& state) {
     benchmark::DoNotOptimize(back);
   }
   SaveSystem::DeleteFile("bench");
+  state.SetItemsProcessed(state.iterations() * records);
 }
-BENCHMARK(BM_SaveFileRoundTrip10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFileRoundTrip)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

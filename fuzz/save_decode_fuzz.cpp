@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string first = SaveFormat::Encode(*world);
   auto again = SaveFormat::Decode(first, error);
   if (!again) {
-    // Sharing budgets scale with the file; a rewritten file drops unused objects and can be
-    // smaller than the original.
+    // A record held from two places reads as one, but is written once per place: the world
+    // read back from the rewritten file can be larger, and past the bound on a world's size.
     if (error.find("shared more often") == std::string::npos) std::abort();
     return 0;
   }

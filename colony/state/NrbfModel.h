@@ -1,7 +1,8 @@
 #pragma once
 // A neutral, in-memory form of one binary object-graph stream: the objects (class instances,
-// arrays, strings) with their members, and which one is the root. The writer turns a graph into
-// bytes and the reader turns bytes back into a graph; neither knows what the classes mean.
+// arrays, strings) with their members, and which one is the root, with the record kinds and
+// type codes of the wire. The reader turns bytes into a graph (NrbfReader.h); the writer writes
+// records as its caller walks its own data (NrbfWriter.h). Neither knows what the classes mean.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -89,23 +90,25 @@ struct ClassInfo {
 
 // One member value or array element: nothing, a primitive, or another object of the graph.
 struct Value {
-  enum class Kind : uint8_t { Null, Primitive, Object };
+  // Nulls: a run of `bits` nulls in an array, as a Stream keeps it (a Graph never holds one).
+  enum class Kind : uint8_t { Null, Primitive, Object, Nulls };
   Kind kind = Kind::Null;
   PrimitiveType primitive = PrimitiveType::None;
+  int32_t object = -1;  // index into Graph::objects (or a Stream's items)
   // The primitive's bits, zero-extended (Single and Double as their IEEE bits, Char as its code
-  // point, Decimal as an index into Graph::decimals).
+  // point, Decimal as an index into the texts of decimals of the Graph or Stream).
   uint64_t bits = 0;
-  int32_t object = -1;  // index into Graph::objects
 
   static Value Null() { return {}; }
-  static Value Prim(PrimitiveType p, uint64_t bits) { return {Kind::Primitive, p, bits, -1}; }
-  static Value Ref(int32_t index) { return {Kind::Object, PrimitiveType::None, 0, index}; }
+  static Value Prim(PrimitiveType p, uint64_t bits) { return {Kind::Primitive, p, -1, bits}; }
+  static Value Ref(int32_t index) { return {Kind::Object, PrimitiveType::None, index, 0}; }
+  static Value NullRun(uint64_t count) { return {Kind::Nulls, PrimitiveType::None, -1, count}; }
   static Value Int32(int32_t v) { return Prim(PrimitiveType::Int32, static_cast<uint32_t>(v)); }
   static Value Bool(bool v) { return Prim(PrimitiveType::Boolean, v ? 1 : 0); }
   static Value Single(float v);
   static Value Int64(int64_t v) { return Prim(PrimitiveType::Int64, static_cast<uint64_t>(v)); }
 
-  bool IsNull() const { return kind == Kind::Null; }
+  bool IsNull() const { return kind == Kind::Null || kind == Kind::Nulls; }
   bool IsObject() const { return kind == Kind::Object; }
   bool Is(PrimitiveType p) const { return kind == Kind::Primitive && primitive == p; }
   int32_t AsInt32() const { return static_cast<int32_t>(static_cast<uint32_t>(bits)); }
@@ -115,9 +118,7 @@ struct Value {
 struct Object {
   enum class Kind : uint8_t { Class, Array, String };
   Kind kind = Kind::Class;
-  int32_t id = 0;  // the stream's object id (set by the reader; the writer assigns its own)
-  // Class: written inside the member that holds it, as value types are, and never referenced.
-  bool inline_value = false;
+  int32_t id = 0;  // the stream's object id
   std::shared_ptr<const ClassInfo> cls;  // Class
   MemberType element_type;               // Array
   std::vector<int32_t> lengths;          // Array: one per rank
@@ -128,13 +129,8 @@ struct Object {
 struct Graph {
   std::vector<Object> objects;
   std::vector<std::string> decimals;   // texts of Decimal primitives
-  std::vector<std::string> libraries;  // the reader: names of the library records, in stream order
+  std::vector<std::string> libraries;  // names of the library records, in stream order
   int32_t root = -1;                  // index into objects
-
-  int32_t Add(Object o) {
-    objects.push_back(std::move(o));
-    return static_cast<int32_t>(objects.size() - 1);
-  }
 };
 
 // Thrown by the reader and the writer; the message says what is wrong, for the log.
@@ -144,7 +140,29 @@ class Error : public std::runtime_error {
 };
 
 // Byte size of a primitive on the wire; 0 for the variable ones (Char, Decimal) and for None.
-int PrimitiveSize(PrimitiveType p);
-bool IsKnownPrimitive(uint8_t p);
+constexpr int PrimitiveSize(PrimitiveType p) {
+  switch (p) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte:
+      return 1;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16:
+      return 2;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single:
+      return 4;
+    case PrimitiveType::Double:
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime:
+      return 8;
+    default:
+      return 0;
+  }
+}
+constexpr bool IsKnownPrimitive(uint8_t p) { return p >= 1 && p <= 16 && p != 4; }
 
 }  // namespace Quarrow::Nrbf

@@ -1,5 +1,6 @@
 #include "colony/state/NrbfReader.h"
 
+#include <bit>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,6 +28,8 @@ bool IsObjectRecord(uint8_t r) {
 }
 
 constexpr int kMaxRank = 32;
+// Offsets into the input are kept in 32 bits.
+constexpr size_t kMaxInput = 0x7FFFFFFF;
 
 std::string Num(int64_t v) { return std::to_string(v); }
 
@@ -77,19 +80,32 @@ size_t DecodeUtf8(std::string_view s, size_t i, uint32_t& cp) {
   return len;
 }
 
-// Text as the platform's own decoder would give it: invalid sequences become U+FFFD, so no
-// malformed UTF-8 ever reaches the game (or a JSON writer downstream).
-std::string SanitizeUtf8(std::string_view s) {
+// Length of the valid UTF-8 at the start of s (all of it when it is valid throughout).
+size_t ValidUtf8Prefix(std::string_view s) {
   size_t i = 0;
   const char* p = s.data();
   const size_t n = s.size();
-  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
-  while (i < s.size()) {
+  for (;;) {
+    // Plain ASCII, eight bytes at a time.
+    while (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if (w & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+    if (i == n) return n;
     uint32_t cp;
-    size_t n = DecodeUtf8(s, i, cp);
-    if (n == 0) break;
-    i += n;
+    size_t len = DecodeUtf8(s, i, cp);
+    if (len == 0) return i;
+    i += len;
   }
+}
+
+// Text as the platform's own decoder would give it: invalid sequences become U+FFFD, so no
+// malformed UTF-8 ever reaches the game (or a JSON writer downstream).
+std::string SanitizeUtf8(std::string_view s) {
+  size_t i = ValidUtf8Prefix(s);
   if (i == s.size()) return std::string(s);
   std::string out(s.substr(0, i));
   while (i < s.size()) {
@@ -106,54 +122,16 @@ std::string SanitizeUtf8(std::string_view s) {
   return out;
 }
 
-class Reader {
+// Bytes of the input, each read checked against the end.
+class Cursor {
  public:
-  Reader(std::string_view in, const ReadOptions& options)
-      : in_(in), options_(options), element_budget_(static_cast<uint64_t>(in.size()) * 2 + 1024) {}
+  explicit Cursor(std::string_view in, size_t pos = 0) : in_(in), pos_(pos) {}
 
-  Graph Run() {
-    if (U8() != static_cast<uint8_t>(RecordType::SerializedStreamHeader)) throw Error("the stream has no header");
-    int32_t root_id = I32();
-    I32();  // header id
-    int32_t major = I32();
-    int32_t minor = I32();
-    if (major != 1 || minor != 0) throw Error("unsupported stream version " + Num(major) + "." + Num(minor));
-
-    for (;;) {
-      uint8_t r = U8();
-      if (r == static_cast<uint8_t>(RecordType::MessageEnd)) break;
-      if (r == static_cast<uint8_t>(RecordType::BinaryLibrary)) {
-        ReadLibrary();
-        continue;
-      }
-      if (!IsObjectRecord(r))
-        throw Error("unexpected record " + Num(r) + " at the top level (offset " + Num(pos_ - 1) + ")");
-      ReadObjectRecord(static_cast<RecordType>(r), 0);
-    }
-
-    for (const Fixup& f : fixups_) {
-      auto it = index_of_.find(f.id);
-      if (it == index_of_.end()) throw Error("reference to object " + Num(f.id) + ", which is not in the stream");
-      g_.objects[f.object].values[f.value] = Value::Ref(it->second);
-    }
-    auto root = index_of_.find(root_id);
-    if (root == index_of_.end()) throw Error("the root object " + Num(root_id) + " is not in the stream");
-    g_.root = root->second;
-    return std::move(g_);
-  }
-
- private:
-  struct Fixup {
-    int32_t object;
-    int32_t value;
-    int32_t id;
-  };
-
-  // --- bytes
-
+  size_t pos() const { return pos_; }
   size_t Left() const { return in_.size() - pos_; }
-  void Need(size_t n) {
-    if (n > Left()) throw Error("the stream ends early (offset " + Num(static_cast<int64_t>(pos_)) + ")");
+  void Need(size_t n) const {
+    if (n > Left()) [[unlikely]]
+      EndsEarly();
   }
   uint8_t U8() {
     Need(1);
@@ -162,17 +140,21 @@ class Reader {
   uint64_t Fixed(int size) {
     Need(static_cast<size_t>(size));
     uint64_t v = 0;
-    for (int i = 0; i < size; ++i) v |= static_cast<uint64_t>(static_cast<uint8_t>(in_[pos_ + i])) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&v, in_.data() + pos_, static_cast<size_t>(size));
+    } else {
+      for (int i = 0; i < size; ++i) v |= static_cast<uint64_t>(static_cast<uint8_t>(in_[pos_ + i])) << (8 * i);
+    }
     pos_ += static_cast<size_t>(size);
     return v;
   }
   int32_t I32() { return static_cast<int32_t>(static_cast<uint32_t>(Fixed(4))); }
-  int32_t Count(const char* what) {
-    int32_t n = I32();
-    if (n < 0) throw Error(std::string("negative ") + what);
-    return n;
+  void Skip(size_t n) {
+    Need(n);
+    pos_ += n;
   }
 
+  // A length-prefixed text, as it stands in the input.
   std::string_view RawText() {
     uint32_t len = 0;
     for (int i = 0;; ++i) {
@@ -190,9 +172,9 @@ class Reader {
     pos_ += len;
     return s;
   }
-  std::string Text() { return SanitizeUtf8(RawText()); }
 
-  Value Primitive(PrimitiveType p) {
+  // One primitive; a Decimal's text comes back in `decimal` and its value has no bits.
+  Value Primitive(PrimitiveType p, std::string_view& decimal) {
     switch (p) {
       case PrimitiveType::Char: {
         Need(1);
@@ -203,8 +185,8 @@ class Reader {
         return Value::Prim(p, cp);
       }
       case PrimitiveType::Decimal:
-        g_.decimals.push_back(Text());
-        return Value::Prim(p, g_.decimals.size() - 1);
+        decimal = RawText();
+        return Value::Prim(p, 0);
       default: {
         int size = PrimitiveSize(p);
         if (size == 0) throw Error("unknown primitive type " + Num(static_cast<int>(p)));
@@ -213,19 +195,143 @@ class Reader {
     }
   }
 
+ private:
+  [[noreturn]] void EndsEarly() const {
+    throw Error("the stream ends early (offset " + Num(static_cast<int64_t>(pos_)) + ")");
+  }
+
+  std::string_view in_;
+  size_t pos_;
+};
+
+// Object ids to item indexes. Writers number their objects densely from 1 up (and inline values
+// from -1 down), so such ids index plain tables, which grow only with the objects actually read;
+// any other id goes to a hash map.
+class IdTable {
+ public:
+  int32_t Find(int32_t id) const {
+    const std::vector<int32_t>& t = id > 0 ? up_ : down_;
+    uint64_t k = Key(id);
+    if (k < t.size() && t[k] >= 0) return t[k];
+    if (far_.empty()) return -1;
+    auto it = far_.find(id);
+    return it == far_.end() ? -1 : it->second;
+  }
+
+  // False when the id is taken.
+  bool Insert(int32_t id, int32_t index, size_t objects) {
+    std::vector<int32_t>& t = id > 0 ? up_ : down_;
+    uint64_t k = Key(id);
+    if (k >= t.size() && k <= 2 * static_cast<uint64_t>(objects) + 1024)
+      t.resize(std::max<size_t>(static_cast<size_t>(k) + 1, t.size() * 2), -1);
+    if (k < t.size()) {
+      if (t[k] >= 0 || (!far_.empty() && far_.count(id))) return false;
+      t[k] = index;
+      return true;
+    }
+    return far_.emplace(id, index).second;
+  }
+
+ private:
+  static uint64_t Key(int32_t id) { return id > 0 ? static_cast<uint64_t>(id) : static_cast<uint64_t>(-static_cast<int64_t>(id)); }
+
+  std::vector<int32_t> up_, down_;
+  std::unordered_map<int32_t, int32_t> far_;
+};
+
+}  // namespace
+
+class StreamParser {
+ public:
+  StreamParser(std::string_view in, const ReadOptions& options, Stream& s)
+      : in_(in),
+        c_(in),
+        options_(options),
+        s_(s),
+        element_budget_(static_cast<uint64_t>(in.size()) * 2 + 1024),
+        scratch_(static_cast<size_t>(std::max(options.max_depth, 0)) + 2) {
+    s_.input_ = in;
+  }
+
+  void Run() {
+    if (in_.size() > kMaxInput) throw Error("the stream is too large");
+    // Sized by the bytes at hand (a world state has about one object per 35 bytes and one value
+    // per 13), never by a count the stream claims.
+    s_.items_.reserve(in_.size() / 32);
+    s_.values_.reserve(in_.size() / 12);
+    if (c_.U8() != static_cast<uint8_t>(RecordType::SerializedStreamHeader)) throw Error("the stream has no header");
+    int32_t root_id = c_.I32();
+    c_.I32();  // header id
+    int32_t major = c_.I32();
+    int32_t minor = c_.I32();
+    if (major != 1 || minor != 0) throw Error("unsupported stream version " + Num(major) + "." + Num(minor));
+
+    for (;;) {
+      uint8_t r = c_.U8();
+      if (r == static_cast<uint8_t>(RecordType::MessageEnd)) break;
+      if (r == static_cast<uint8_t>(RecordType::BinaryLibrary)) {
+        ReadLibrary();
+        continue;
+      }
+      if (!IsObjectRecord(r))
+        throw Error("unexpected record " + Num(r) + " at the top level (offset " + Num(c_.pos() - 1) + ")");
+      ReadObjectRecord(static_cast<RecordType>(r), 0);
+    }
+
+    if (references_ > 0) {
+      for (Value& v : s_.values_) {
+        if (v.kind != Value::Kind::Object || v.object >= 0) continue;
+        int32_t id = static_cast<int32_t>(static_cast<uint32_t>(v.bits));
+        int32_t at = ids_.Find(id);
+        if (at < 0) throw Error("reference to object " + Num(id) + ", which is not in the stream");
+        v = Value::Ref(at);
+        Hold(at);
+      }
+    }
+    int32_t root = ids_.Find(root_id);
+    if (root < 0) throw Error("the root object " + Num(root_id) + " is not in the stream");
+    s_.root_ = root;
+  }
+
+ private:
+  using Item = Stream::Item;
+
+  std::string Text() { return SanitizeUtf8(c_.RawText()); }
+  int32_t Count(const char* what) {
+    int32_t n = c_.I32();
+    if (n < 0) throw Error(std::string("negative ") + what);
+    return n;
+  }
+
+  Value Primitive(PrimitiveType p) {
+    std::string_view decimal;
+    Value v = c_.Primitive(p, decimal);
+    if (p == PrimitiveType::Decimal) {
+      v.bits = s_.decimals_.size();
+      s_.decimals_.push_back(decimal);
+    }
+    return v;
+  }
+
   PrimitiveType PrimitiveTypeByte() {
-    uint8_t p = U8();
+    uint8_t p = c_.U8();
     if (!IsKnownPrimitive(p)) throw Error("unknown primitive type " + Num(p));
     return static_cast<PrimitiveType>(p);
+  }
+
+  BinaryType BinaryTypeByte() {
+    uint8_t t = c_.U8();
+    if (t > static_cast<uint8_t>(BinaryType::PrimitiveArray)) throw Error("unknown binary type " + Num(t));
+    return static_cast<BinaryType>(t);
   }
 
   // --- libraries, ids, metadata
 
   void ReadLibrary() {
-    int32_t id = I32();
+    int32_t id = c_.I32();
     std::string name = Text();
     if (!libraries_.emplace(id, name).second) throw Error("library " + Num(id) + " appears twice");
-    g_.libraries.push_back(std::move(name));
+    s_.libraries_.push_back(std::move(name));
   }
 
   const std::string& LibraryName(int32_t id) {
@@ -234,11 +340,18 @@ class Reader {
     return it->second;
   }
 
-  int32_t NewObject(Object o) {
-    int32_t id = o.id;
-    int32_t index = g_.Add(std::move(o));
-    if (!index_of_.emplace(id, index).second) throw Error("object id " + Num(id) + " appears twice");
+  int32_t NewItem(Object::Kind kind, int32_t id) {
+    int32_t index = static_cast<int32_t>(s_.items_.size());
+    if (!ids_.Insert(id, index, s_.items_.size())) throw Error("object id " + Num(id) + " appears twice");
+    Item& o = s_.items_.emplace_back();
+    o.kind = kind;
+    o.id = id;
     return index;
+  }
+
+  void Hold(int32_t index) {
+    uint8_t& h = s_.items_[static_cast<size_t>(index)].holders;
+    if (h < 2) ++h;
   }
 
   MemberType AdditionalInfo(BinaryType t) {
@@ -254,7 +367,7 @@ class Reader {
         break;
       case BinaryType::Class:
         m.class_name = Text();
-        m.library = LibraryName(I32());
+        m.library = LibraryName(c_.I32());
         break;
       case BinaryType::String:
       case BinaryType::Object:
@@ -267,72 +380,124 @@ class Reader {
     return m;
   }
 
-  BinaryType BinaryTypeByte() {
-    uint8_t t = U8();
-    if (t > static_cast<uint8_t>(BinaryType::PrimitiveArray)) throw Error("unknown binary type " + Num(t));
-    return static_cast<BinaryType>(t);
+  // The index of an element type, each distinct one kept once (a stream has thousands of arrays
+  // of a handful of types).
+  uint32_t ElementType(BinaryType t) {
+    key_.assign(1, static_cast<char>(t));
+    std::string_view name;
+    int32_t library = 0;
+    PrimitiveType primitive = PrimitiveType::None;
+    switch (t) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray:
+        primitive = PrimitiveTypeByte();
+        key_ += static_cast<char>(primitive);
+        break;
+      case BinaryType::SystemClass:
+        name = c_.RawText();
+        break;
+      case BinaryType::Class:
+        name = c_.RawText();
+        library = c_.I32();
+        LibraryName(library);
+        break;
+      default:
+        break;
+    }
+    key_.append(reinterpret_cast<const char*>(&library), sizeof library);
+    key_.append(name);
+    auto it = element_types_.find(key_);
+    if (it != element_types_.end()) return it->second;
+    MemberType m;
+    m.binary = t;
+    m.primitive = primitive;
+    m.class_name = SanitizeUtf8(name);
+    if (t == BinaryType::Class) m.library = LibraryName(library);
+    uint32_t index = static_cast<uint32_t>(s_.element_types_.size());
+    s_.element_types_.push_back(std::move(m));
+    element_types_.emplace(key_, index);
+    return index;
+  }
+
+  uint32_t ElementType(const MemberType& m) {
+    key_.assign(1, static_cast<char>(m.binary));
+    if (m.binary == BinaryType::Primitive) key_ += static_cast<char>(m.primitive);
+    int32_t library = 0;
+    key_.append(reinterpret_cast<const char*>(&library), sizeof library);
+    auto it = element_types_.find(key_);
+    if (it != element_types_.end()) return it->second;
+    uint32_t index = static_cast<uint32_t>(s_.element_types_.size());
+    s_.element_types_.push_back(m);
+    element_types_.emplace(key_, index);
+    return index;
   }
 
   // --- records
 
-  int32_t ReadClass(RecordType r, int depth) {
-    Object o;
-    o.kind = Object::Kind::Class;
-    o.id = I32();
-    std::shared_ptr<const ClassInfo> cls;
-    if (r == RecordType::ClassWithId) {
-      int32_t metadata = I32();
-      auto it = metadata_.find(metadata);
-      if (it == metadata_.end()) throw Error("class metadata " + Num(metadata) + " is not defined before its use");
-      cls = it->second;
-    } else {
-      auto info = std::make_shared<ClassInfo>();
-      info->name = Text();
-      int32_t count = Count("member count");
-      // Every member name takes at least one byte.
-      if (static_cast<size_t>(count) > Left()) throw Error("member count beyond the end of the stream");
-      info->member_names.reserve(static_cast<size_t>(count));
-      for (int32_t i = 0; i < count; ++i) info->member_names.push_back(Text());
-      std::unordered_set<std::string_view> seen;
-      for (const std::string& name : info->member_names)
-        if (!seen.insert(name).second) throw Error("class " + info->name + " names member " + name + " twice");
-      bool typed = r == RecordType::SystemClassWithMembersAndTypes || r == RecordType::ClassWithMembersAndTypes;
-      if (typed) {
-        std::vector<BinaryType> kinds;
-        kinds.reserve(static_cast<size_t>(count));
-        for (int32_t i = 0; i < count; ++i) kinds.push_back(BinaryTypeByte());
-        info->member_types.reserve(kinds.size());
-        for (BinaryType k : kinds) info->member_types.push_back(AdditionalInfo(k));
-      } else {
-        // Untyped records carry every member as a record of its own.
-        info->member_types.assign(static_cast<size_t>(count), MemberType{});
-        info->typed = false;
-      }
-      info->system = r == RecordType::SystemClassWithMembers || r == RecordType::SystemClassWithMembersAndTypes;
-      if (!info->system) info->library = LibraryName(I32());
-      cls = std::move(info);
-    }
-    if (options_.accept_class && !accepted_.count(cls.get())) {
-      if (!options_.accept_class(cls->name)) throw Error("unknown class " + cls->name);
-      accepted_.insert(cls.get());
-    }
-    o.cls = cls;
-    int32_t id = o.id;
-    int32_t index = NewObject(std::move(o));
-    if (!metadata_.emplace(id, cls).second) throw Error("object id " + Num(id) + " appears twice");
+  std::vector<Value>& Scratch(int depth) { return scratch_[static_cast<size_t>(depth)]; }
 
-    std::vector<Value> values;
-    values.reserve(cls->member_names.size());
-    for (size_t i = 0; i < cls->member_types.size(); ++i) {
-      const MemberType& t = cls->member_types[i];
+  void Place(int32_t index, std::vector<Value>& values) {
+    Item& o = s_.items_[static_cast<size_t>(index)];
+    o.first = static_cast<uint32_t>(s_.values_.size());
+    o.count = static_cast<uint32_t>(values.size());
+    s_.values_.insert(s_.values_.end(), values.begin(), values.end());
+    values.clear();
+  }
+
+  uint32_t ReadClassInfo(RecordType r) {
+    auto info = std::make_shared<ClassInfo>();
+    info->name = Text();
+    int32_t count = Count("member count");
+    // Every member name takes at least one byte.
+    if (static_cast<size_t>(count) > c_.Left()) throw Error("member count beyond the end of the stream");
+    for (int32_t i = 0; i < count; ++i) info->member_names.push_back(Text());
+    std::unordered_set<std::string_view> seen;
+    for (const std::string& name : info->member_names)
+      if (!seen.insert(name).second) throw Error("class " + info->name + " names member " + name + " twice");
+    bool typed = r == RecordType::SystemClassWithMembersAndTypes || r == RecordType::ClassWithMembersAndTypes;
+    if (typed) {
+      std::vector<BinaryType> kinds;
+      for (int32_t i = 0; i < count; ++i) kinds.push_back(BinaryTypeByte());
+      for (BinaryType k : kinds) info->member_types.push_back(AdditionalInfo(k));
+    } else {
+      // Untyped records carry every member as a record of its own.
+      info->member_types.assign(info->member_names.size(), MemberType{});
+      info->typed = false;
+    }
+    info->system = r == RecordType::SystemClassWithMembers || r == RecordType::SystemClassWithMembersAndTypes;
+    if (!info->system) info->library = LibraryName(c_.I32());
+    if (options_.accept_class && !options_.accept_class(info->name)) throw Error("unknown class " + info->name);
+    s_.classes_.push_back(std::move(info));
+    return static_cast<uint32_t>(s_.classes_.size() - 1);
+  }
+
+  int32_t ReadClass(RecordType r, int depth) {
+    int32_t id = c_.I32();
+    uint32_t type;
+    if (r == RecordType::ClassWithId) {
+      int32_t metadata = c_.I32();
+      int32_t at = ids_.Find(metadata);
+      if (at < 0 || s_.items_[static_cast<size_t>(at)].kind != Object::Kind::Class)
+        throw Error("class metadata " + Num(metadata) + " is not defined before its use");
+      type = s_.items_[static_cast<size_t>(at)].type;
+    } else {
+      type = ReadClassInfo(r);
+    }
+    int32_t index = NewItem(Object::Kind::Class, id);
+    s_.items_[static_cast<size_t>(index)].type = type;
+
+    // The class stays alive in the stream's table while its members are read.
+    const ClassInfo& cls = *s_.classes_[type];
+    std::vector<Value>& values = Scratch(depth);
+    for (const MemberType& t : cls.member_types) {
       if (t.binary == BinaryType::Primitive) {
         values.push_back(Primitive(t.primitive));
       } else {
         int32_t nulls = 0;
-        values.push_back(ReadValue(depth + 1, index, static_cast<int32_t>(i), nullptr, nulls));
+        values.push_back(ReadValue(depth + 1, false, nulls));
       }
     }
-    g_.objects[index].values = std::move(values);
+    Place(index, values);
     return index;
   }
 
@@ -342,64 +507,81 @@ class Reader {
   }
 
   int32_t ReadArray(RecordType r, int depth) {
-    Object o;
-    o.kind = Object::Kind::Array;
-    o.id = I32();
+    int32_t id = c_.I32();
+    uint32_t dims = static_cast<uint32_t>(s_.lengths_.size());
+    uint64_t total = 1;
+    int32_t rank = 1;
+    uint32_t type;
     if (r == RecordType::BinaryArray) {
-      uint8_t shape = U8();
+      uint8_t shape = c_.U8();
       if (shape > 5) throw Error("unknown array shape " + Num(shape));
-      int32_t rank = I32();
+      rank = c_.I32();
       if (rank < 1 || rank > kMaxRank) throw Error("bad array rank " + Num(rank));
-      uint64_t total = 1;
       for (int32_t i = 0; i < rank; ++i) {
         int32_t len = Count("array length");
-        o.lengths.push_back(len);
+        s_.lengths_.push_back(len);
         total *= static_cast<uint64_t>(len);
         if (total > 0x7FFFFFFF) throw Error("an array is too large");
       }
       if (shape >= 3)
-        for (int32_t i = 0; i < rank; ++i) I32();  // lower bounds, not kept
-      o.element_type = AdditionalInfo(BinaryTypeByte());
-      if (o.element_type.binary == BinaryType::Primitive) return ReadPrimitiveElements(std::move(o), total);
-      return ReadRecordElements(std::move(o), total, depth);
+        for (int32_t i = 0; i < rank; ++i) c_.I32();  // lower bounds, not kept
+      type = ElementType(BinaryTypeByte());
+    } else {
+      int32_t len = Count("array length");
+      s_.lengths_.push_back(len);
+      total = static_cast<uint64_t>(len);
+      if (r == RecordType::ArraySinglePrimitive)
+        type = ElementType(MemberType::Of(PrimitiveTypeByte()));
+      else
+        type = ElementType(r == RecordType::ArraySingleString ? MemberType::String() : MemberType{});
     }
-    int32_t len = Count("array length");
-    o.lengths.push_back(len);
-    if (r == RecordType::ArraySinglePrimitive) {
-      o.element_type = MemberType::Of(PrimitiveTypeByte());
-      return ReadPrimitiveElements(std::move(o), static_cast<uint64_t>(len));
-    }
-    o.element_type.binary = r == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
-    return ReadRecordElements(std::move(o), static_cast<uint64_t>(len), depth);
+    const MemberType& element = s_.element_types_[type];
+    int32_t index = element.binary == BinaryType::Primitive ? ReadPrimitiveElements(id, element.primitive, total)
+                                                            : ReadRecordElements(id, total, depth);
+    Item& o = s_.items_[static_cast<size_t>(index)];
+    o.type = type;
+    o.rank = static_cast<uint8_t>(rank);
+    o.dims = dims;
+    return index;
   }
 
-  int32_t ReadPrimitiveElements(Object o, uint64_t total) {
-    int size = PrimitiveSize(o.element_type.primitive);
+  // Kept as the bytes they are in; the reading here only checks them.
+  int32_t ReadPrimitiveElements(int32_t id, PrimitiveType p, uint64_t total) {
+    int size = PrimitiveSize(p);
     uint64_t min_bytes = total * static_cast<uint64_t>(size == 0 ? 1 : size);
-    if (min_bytes > Left()) throw Error("an array runs past the end of the stream");
-    o.values.reserve(static_cast<size_t>(total));
-    for (uint64_t i = 0; i < total; ++i) o.values.push_back(Primitive(o.element_type.primitive));
-    return NewObject(std::move(o));
+    if (min_bytes > c_.Left()) throw Error("an array runs past the end of the stream");
+    size_t start = c_.pos();
+    if (size == 0) {
+      std::string_view decimal;
+      for (uint64_t i = 0; i < total; ++i) c_.Primitive(p, decimal);
+    } else {
+      c_.Skip(static_cast<size_t>(min_bytes));
+    }
+    int32_t index = NewItem(Object::Kind::Array, id);
+    Item& o = s_.items_[static_cast<size_t>(index)];
+    o.first = static_cast<uint32_t>(start);
+    o.count = static_cast<uint32_t>(c_.pos() - start);
+    return index;
   }
 
-  int32_t ReadRecordElements(Object o, uint64_t total, int depth) {
+  int32_t ReadRecordElements(int32_t id, uint64_t total, int depth) {
     ChargeElements(total);
-    int32_t id = o.id;
-    int32_t index = NewObject(std::move(o));
-    std::vector<Value> values;
-    values.reserve(static_cast<size_t>(total));
-    while (values.size() < total) {
+    int32_t index = NewItem(Object::Kind::Array, id);
+    std::vector<Value>& values = Scratch(depth);
+    uint64_t read = 0;
+    while (read < total) {
       int32_t nulls = 0;
-      Value v = ReadValue(depth + 1, index, static_cast<int32_t>(values.size()), &nulls, nulls);
+      Value v = ReadValue(depth + 1, true, nulls);
       if (nulls > 0) {
-        if (static_cast<uint64_t>(nulls) > total - values.size())
-          throw Error("a run of nulls overflows array " + Num(id));
-        values.insert(values.end(), static_cast<size_t>(nulls), Value::Null());
+        if (static_cast<uint64_t>(nulls) > total - read) throw Error("a run of nulls overflows array " + Num(id));
+        values.push_back(Value::NullRun(static_cast<uint64_t>(nulls)));
+        read += static_cast<uint64_t>(nulls);
       } else {
         values.push_back(v);
+        ++read;
       }
     }
-    g_.objects[index].values = std::move(values);
+    Place(index, values);
     return index;
   }
 
@@ -413,22 +595,26 @@ class Reader {
       case RecordType::ClassWithMembersAndTypes:
         return ReadClass(r, depth);
       case RecordType::BinaryObjectString: {
-        Object o;
-        o.kind = Object::Kind::String;
-        o.id = I32();
-        o.text = Text();
-        return NewObject(std::move(o));
+        int32_t id = c_.I32();
+        std::string_view text = c_.RawText();
+        int32_t index = NewItem(Object::Kind::String, id);
+        Item& o = s_.items_[static_cast<size_t>(index)];
+        o.first = static_cast<uint32_t>(text.data() - in_.data());
+        o.count = static_cast<uint32_t>(text.size());
+        o.clean_text = ValidUtf8Prefix(text) == text.size();
+        return index;
       }
       default:
         return ReadArray(r, depth);
     }
   }
 
-  // One record in a member or element position. `run` is set only for array elements, which may
-  // be runs of nulls; the count comes back in `nulls`. A reference is left for the fixup pass.
-  Value ReadValue(int depth, int32_t owner, int32_t slot, int32_t* run, int32_t& nulls) {
+  // One record in a member or element position. Runs of nulls are allowed only for array
+  // elements (`in_array`); their count comes back in `nulls`. A reference keeps the id it names
+  // (an object of index -1) until every object is read.
+  Value ReadValue(int depth, bool in_array, int32_t& nulls) {
     for (;;) {
-      uint8_t r = U8();
+      uint8_t r = c_.U8();
       switch (static_cast<RecordType>(r)) {
         case RecordType::BinaryLibrary:
           ReadLibrary();
@@ -437,39 +623,122 @@ class Reader {
           return Value::Null();
         case RecordType::ObjectNullMultiple256:
         case RecordType::ObjectNullMultiple: {
-          if (!run) throw Error("a run of nulls outside an array");
-          nulls = r == static_cast<uint8_t>(RecordType::ObjectNullMultiple256) ? U8() : Count("null count");
+          if (!in_array) throw Error("a run of nulls outside an array");
+          nulls = r == static_cast<uint8_t>(RecordType::ObjectNullMultiple256) ? c_.U8() : Count("null count");
           if (nulls == 0) throw Error("an empty run of nulls");
           return Value::Null();
         }
         case RecordType::MemberPrimitiveTyped:
           return Primitive(PrimitiveTypeByte());
         case RecordType::MemberReference: {
-          int32_t id = I32();
-          fixups_.push_back({owner, slot, id});
-          return Value::Null();  // filled in by the fixup pass
+          Value v{Value::Kind::Object, PrimitiveType::None, -1, static_cast<uint32_t>(c_.I32())};
+          ++references_;
+          return v;
         }
         default:
-          if (IsObjectRecord(r)) return Value::Ref(ReadObjectRecord(static_cast<RecordType>(r), depth));
-          throw Error("unexpected record " + Num(r) + " in a member (offset " + Num(pos_ - 1) + ")");
+          if (IsObjectRecord(r)) {
+            int32_t index = ReadObjectRecord(static_cast<RecordType>(r), depth);
+            Hold(index);
+            return Value::Ref(index);
+          }
+          throw Error("unexpected record " + Num(r) + " in a member (offset " + Num(c_.pos() - 1) + ")");
       }
     }
   }
 
   std::string_view in_;
-  size_t pos_ = 0;
+  Cursor c_;
   const ReadOptions& options_;
+  Stream& s_;
   uint64_t element_budget_;
-  Graph g_;
+  uint64_t references_ = 0;
+  IdTable ids_;
   std::unordered_map<int32_t, std::string> libraries_;
-  std::unordered_map<int32_t, int32_t> index_of_;
-  std::unordered_map<int32_t, std::shared_ptr<const ClassInfo>> metadata_;
-  std::vector<Fixup> fixups_;
-  std::unordered_set<const ClassInfo*> accepted_;
+  std::unordered_map<std::string, uint32_t> element_types_;
+  std::string key_;
+  std::vector<std::vector<Value>> scratch_;  // one per depth: values of the records being read
 };
 
-}  // namespace
+Stream Stream::Parse(std::string_view bytes, const ReadOptions& options) {
+  Stream s;
+  StreamParser(bytes, options, s).Run();
+  return s;
+}
 
-Graph Read(std::string_view bytes, const ReadOptions& options) { return Reader(bytes, options).Run(); }
+std::vector<Value> Stream::PrimitiveElements(const Item& o, std::vector<std::string>& decimals) const {
+  std::vector<Value> out;
+  if (!HoldsPrimitives(o)) return out;
+  PrimitiveType p = element_type(o).primitive;
+  const uint64_t n = elements(o);
+  out.reserve(static_cast<size_t>(n));  // read and checked already
+  Cursor c(input_.substr(0, static_cast<size_t>(o.first) + o.count), o.first);
+  std::string_view decimal;
+  for (uint64_t i = 0; i < n; ++i) {
+    Value v = c.Primitive(p, decimal);
+    if (p == PrimitiveType::Decimal) {
+      v.bits = decimals.size();
+      decimals.push_back(SanitizeUtf8(decimal));
+    }
+    out.push_back(v);
+  }
+  return out;
+}
+
+void Stream::AssignText(const Item& o, std::string& out) const {
+  std::string_view raw = input_.substr(o.first, o.count);
+  if (o.clean_text)
+    out.assign(raw);
+  else
+    out = SanitizeUtf8(raw);
+}
+
+std::string Stream::Decimal(const Value& v) const {
+  if (!v.Is(PrimitiveType::Decimal) || v.bits >= decimals_.size()) return {};
+  return SanitizeUtf8(decimals_[static_cast<size_t>(v.bits)]);
+}
+
+Graph Read(std::string_view bytes, const ReadOptions& options) {
+  Stream s = Stream::Parse(bytes, options);
+  Graph g;
+  g.libraries = s.libraries();
+  for (size_t i = 0; i < s.decimal_count(); ++i) g.decimals.push_back(s.Decimal(Value::Prim(PrimitiveType::Decimal, i)));
+  g.objects.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    const Stream::Item& item = s.item(static_cast<int32_t>(i));
+    Object& o = g.objects.emplace_back();
+    o.kind = item.kind;
+    o.id = item.id;
+    switch (item.kind) {
+      case Object::Kind::Class: {
+        o.cls = s.class_ptr(item.type);
+        auto values = s.values(item);
+        o.values.assign(values.begin(), values.end());
+        break;
+      }
+      case Object::Kind::Array: {
+        o.element_type = s.element_type(item);
+        auto lengths = s.lengths(item);
+        o.lengths.assign(lengths.begin(), lengths.end());
+        if (s.HoldsPrimitives(item)) {
+          o.values = s.PrimitiveElements(item, g.decimals);
+          break;
+        }
+        o.values.reserve(static_cast<size_t>(s.elements(item)));  // within the element budget
+        for (const Value& v : s.values(item)) {
+          if (v.kind == Value::Kind::Nulls)
+            o.values.insert(o.values.end(), static_cast<size_t>(v.bits), Value::Null());
+          else
+            o.values.push_back(v);
+        }
+        break;
+      }
+      case Object::Kind::String:
+        s.AssignText(item, o.text);
+        break;
+    }
+  }
+  g.root = s.root();
+  return g;
+}
 
 }  // namespace Quarrow::Nrbf

@@ -4,19 +4,28 @@
 //
 // The game's record classes are written under the library kGameLibrary; dictionaries, lists,
 // key/value pairs and key comparers as the system's generic classes, with their type arguments
-// written out in full. Reading matches members by name, ignores members it does not know, leaves
-// missing ones at their defaults (FixData completes the record afterwards), and refuses classes
-// that are not part of the world state.
+// written out in full. Writing goes straight from the records to bytes, reading walks the parsed
+// stream straight into records. Reading matches members by name, ignores members it does not
+// know, leaves missing ones at their defaults (FixData completes the record afterwards), ignores
+// a dictionary's comparer whatever its kind, and refuses classes that are not part of the world
+// state.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "colony/state/SaveData.h"
+#include "colony/state/SaveSystem.h"
 
 namespace Quarrow::SaveFormat {
 
 inline constexpr const char* kGameLibrary = "Quarrow, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 inline constexpr const char* kSystemLibrary = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+
+// The most a world state may take once read (its texts as often as they are used, its records and
+// entries), whatever the file: four times the largest save file. A small file that refers to one
+// long string or one large collection from many places is refused instead of filling memory.
+inline constexpr size_t kMaxDecodedSize = 4 * SaveSystem::kMaxFileSize;
 
 // Throws Nrbf::Error when the record cannot be written.
 std::string Encode(const SaveData& data);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "colony/state/NrbfReader.h"
@@ -11,6 +13,13 @@
 #include "colony/state/SaveDataFormat.h"
 #include "colony/state/SaveDataJson.h"
 #include "save_test_support.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's run time reports every allocation to hooks installed here.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
+#define QUARROW_ALLOCATION_HOOKS 1
+#endif
 
 namespace Quarrow {
 namespace {
@@ -206,12 +215,32 @@ std::string PairName(const std::string& value_type) {
 const std::string kComparer = "System.Collections.Generic.GenericEqualityComparer`1[[System.String, " + kMs + "]]";
 
 // Dictionary header with four members; the caller writes Version, comparer and array ids.
-void DictRecord(Bytes& b, int32_t id, const std::string& value_type, int32_t comparer, int32_t pairs) {
+// `comparer_type` is the comparer member's declared type.
+void DictRecord(Bytes& b, int32_t id, const std::string& value_type, int32_t comparer, int32_t pairs,
+                const std::string& comparer_type = kComparer) {
   b.U8(kSystemClassTyped).I32(id).Str(DictName(value_type)).I32(4);
   b.Str("Version").Str("Comparer").Str("HashSize").Str("KeyValuePairs");
   b.U8(0).U8(3).U8(0).U8(3);
-  b.U8(8).Str(kComparer).U8(8).Str(PairName(value_type) + "[]");
+  b.U8(8).Str(comparer_type).U8(8).Str(PairName(value_type) + "[]");
   b.I32(3).U8(kReference).I32(comparer).I32(7).U8(kReference).I32(pairs);
+}
+
+// A valid world whose unique_strings hold `uses` entries, all of them the same string of `size`
+// bytes (written once, referred to from every other entry).
+std::string SharedStringStream(size_t size, int uses) {
+  const std::string str_type = "System.String, " + kMs;
+  Bytes b;
+  b.U8(0).I32(1).I32(-1).I32(1).I32(0);
+  b.U8(kLibrary).I32(2).Str(kGame).U8(kClassTyped).I32(1).Str("Quarrow.SaveData").I32(1).Str("unique_strings");
+  b.U8(3).Str(DictName(str_type)).I32(2).U8(kReference).I32(20);
+  DictRecord(b, 20, str_type, 30, 21);
+  b.U8(kBinaryArray).I32(21).U8(0).I32(1).I32(uses).U8(3).Str(PairName(str_type));
+  b.U8(kSystemClassTyped).I32(-5).Str(PairName(str_type)).I32(2).Str("key").Str("value").U8(1).U8(1);
+  b.U8(kString).I32(40).Str("k0").U8(kString).I32(41).Str(std::string(size, 'x'));
+  for (int i = 1; i < uses; ++i)
+    b.U8(kClassWithId).I32(-5 - i).I32(-5).U8(kString).I32(100 + i).Str("k" + std::to_string(i)).U8(kReference).I32(41);
+  b.U8(kSystemClassTyped).I32(30).Str(kComparer).I32(0).U8(kEnd);
+  return b.str();
 }
 
 std::string ForeignStream() {
@@ -323,6 +352,38 @@ TEST(SaveFormat, ReadsAStreamOfAnotherWriter) {
   EXPECT_TRUE(trader->orders[0].auto_);
   EXPECT_EQ(trader->orders[1].action, "");
   EXPECT_FALSE(trader->orders[1].auto_);
+}
+
+TEST(SaveFormat, AnObjectHeldTwiceIsOneRecord) {
+  // Two characters refer to one record, as a writer that keeps object identity writes them; two
+  // dictionaries refer to one dictionary object, and each gets the entries.
+  const std::string char_type = "Quarrow.SaveCharacterData, " + kGame;
+  const std::string int_type = "System.Int32, " + kMs;
+  Bytes b;
+  b.U8(0).I32(1).I32(-1).I32(1).I32(0);
+  b.U8(kLibrary).I32(2).Str(kGame).U8(kClassTyped).I32(1).Str("Quarrow.SaveData").I32(3);
+  b.Str("characters").Str("removed_ids").Str("hidden_ids").U8(3).U8(3).U8(3);
+  b.Str(DictName(char_type)).Str(DictName(int_type)).Str(DictName(int_type)).I32(2);
+  b.U8(kReference).I32(60).U8(kReference).I32(70).U8(kReference).I32(70);
+  DictRecord(b, 60, char_type, 30, 61);
+  b.U8(kBinaryArray).I32(61).U8(0).I32(1).I32(2).U8(3).Str(PairName(char_type));
+  b.U8(kSystemClassTyped).I32(-8).Str(PairName(char_type)).I32(2).Str("key").Str("value").U8(1).U8(4);
+  b.Str("Quarrow.SaveCharacterData").I32(2).U8(kString).I32(43).Str("hero").U8(kReference).I32(62);
+  b.U8(kClassWithId).I32(-9).I32(-8).U8(kString).I32(44).Str("twin").U8(kReference).I32(62);
+  b.U8(kClassTyped).I32(62).Str("Quarrow.SaveCharacterData").I32(1).Str("id").U8(1).I32(2).U8(kString).I32(45).Str("raider");
+  DictRecord(b, 70, int_type, 30, 71);
+  b.U8(kBinaryArray).I32(71).U8(0).I32(1).I32(1).U8(3).Str(PairName(int_type));
+  b.U8(kSystemClassTyped).I32(-10).Str(PairName(int_type)).I32(2).Str("key").Str("value").U8(1).U8(0).U8(8);
+  b.U8(kString).I32(46).Str("rock_01").I32(1);
+  b.U8(kSystemClassTyped).I32(30).Str(kComparer).I32(0).U8(kEnd);
+  std::string error;
+  auto w = SaveFormat::Decode(b.str(), error);
+  ASSERT_TRUE(w) << error;
+  ASSERT_TRUE(w->HasCharacter("hero") && w->HasCharacter("twin"));
+  EXPECT_EQ(w->GetCharacter("hero"), w->GetCharacter("twin"));
+  EXPECT_EQ(w->GetCharacter("hero")->id, "raider");
+  EXPECT_TRUE(w->IsObjectRemoved("rock_01"));
+  EXPECT_TRUE(w->IsObjectHidden("rock_01"));
 }
 
 // --- damaged and hostile bytes
@@ -498,6 +559,178 @@ TEST(SaveFormat, SharedObjectsCannotMultiplyTheWork) {
   std::string error;
   EXPECT_FALSE(SaveFormat::Decode(b.str(), error));
   EXPECT_NE(error.find("shared more often"), std::string::npos) << error;
+}
+
+TEST(SaveFormat, AWorldIsReadOnlyUpToABoundedSize) {
+  // Each entry holds its own copy of a shared string: 60 copies of 8 MiB would take 480 MiB from
+  // a file of 8 MiB, well within the file limit. 60 copies of 1 MiB are a world like any other.
+  struct Case {
+    size_t size;
+    int uses;
+    bool reads;
+  };
+  for (const Case& c : {Case{8 << 20, 60, false}, Case{1 << 20, 60, true}}) {
+    std::string bytes = SharedStringStream(c.size, c.uses);
+    ASSERT_LT(bytes.size(), SaveSystem::kMaxFileSize);
+    std::string error;
+    auto w = SaveFormat::Decode(bytes, error);
+    if (!c.reads) {
+      EXPECT_FALSE(w) << c.size;
+      EXPECT_NE(error.find("more than 256 MiB once read"), std::string::npos) << error;
+      EXPECT_NE(error.find("shared more often"), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_TRUE(w) << error;
+    ASSERT_EQ(w->unique_strings.size(), static_cast<size_t>(c.uses));
+    EXPECT_EQ(w->GetCustomString("k59"), std::string(c.size, 'x'));
+  }
+}
+
+TEST(SaveFormat, ACollectionSharedByManyRecordsIsReadOnlyUpToABoundedSize) {
+  // 2,000 colonists whose experience is one dictionary of 100 entries under keys of 1,000
+  // characters: a file of 200 KB, 400 MB once read.
+  const int colonists = 2000, entries = 100;
+  auto key = [](int i) { return std::to_string(i) + std::string(1000, 'x'); };
+  const std::string colonist_type = "Quarrow.SaveColonistData, " + kGame;
+  const std::string single_type = "System.Single, " + kMs;
+  Bytes b;
+  b.U8(0).I32(1).I32(-1).I32(1).I32(0);
+  b.U8(kLibrary).I32(2).Str(kGame).U8(kClassTyped).I32(1).Str("Quarrow.SaveData").I32(1).Str("colonists");
+  b.U8(3).Str(DictName(colonist_type)).I32(2).U8(kReference).I32(20);
+  DictRecord(b, 20, colonist_type, 30, 21);
+  b.U8(kBinaryArray).I32(21).U8(0).I32(1).I32(colonists).U8(3).Str(PairName(colonist_type));
+  for (int i = 0; i < colonists; ++i) {
+    if (i == 0)
+      b.U8(kSystemClassTyped).I32(-5).Str(PairName(colonist_type)).I32(2).Str("key").Str("value").U8(1).U8(4)
+          .Str("Quarrow.SaveColonistData").I32(2);
+    else
+      b.U8(kClassWithId).I32(-5 - i).I32(-5);
+    b.U8(kString).I32(100000 + i).Str("c" + std::to_string(i)).U8(kReference).I32(1000 + i);
+  }
+  b.U8(kClassTyped).I32(1000).Str("Quarrow.SaveColonistData").I32(1).Str("xps").U8(3).Str(DictName(single_type)).I32(2);
+  b.U8(kReference).I32(50);
+  for (int i = 1; i < colonists; ++i) b.U8(kClassWithId).I32(1000 + i).I32(1000).U8(kReference).I32(50);
+  DictRecord(b, 50, single_type, 30, 51);
+  b.U8(kBinaryArray).I32(51).U8(0).I32(1).I32(entries).U8(3).Str(PairName(single_type));
+  b.U8(kSystemClassTyped).I32(-100000).Str(PairName(single_type)).I32(2).Str("key").Str("value").U8(1).U8(0).U8(11);
+  b.U8(kString).I32(200000).Str(key(0)).F32(1);
+  for (int i = 1; i < entries; ++i)
+    b.U8(kClassWithId).I32(-100000 - i).I32(-100000).U8(kString).I32(200000 + i).Str(key(i)).F32(1);
+  b.U8(kSystemClassTyped).I32(30).Str(kComparer).I32(0).U8(kEnd);
+  ASSERT_LT(b.size(), 250'000u);
+  std::string error;
+  EXPECT_FALSE(SaveFormat::Decode(b.str(), error));
+  EXPECT_NE(error.find("shared more often"), std::string::npos) << error;
+}
+
+// Another writer may give a dictionary any key comparer: a string comparer that compares by
+// ordinal, by culture, its run time's own. The comparer does not change the entries.
+TEST(SaveFormat, DictionariesReadWhateverTheirComparer) {
+  const std::string int_type = "System.Int32, " + kMs;
+  const std::string declared = "System.Collections.Generic.IEqualityComparer`1[[System.String, " + kMs + "]]";
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> comparer;  // the comparer object, id 30
+  };
+  const Case cases[] = {
+      {"ordinal",
+       [](Bytes& b) { b.U8(kSystemClassTyped).I32(30).Str("System.OrdinalComparer").I32(1).Str("_ignoreCase").U8(0).U8(1).U8(0); }},
+      {"ordinal, untyped",
+       [](Bytes& b) { b.U8(2).I32(30).Str("System.OrdinalComparer").I32(1).Str("_ignoreCase").U8(8).U8(1).U8(1); }},
+      {"a newer run time's default",
+       [](Bytes& b) { b.U8(kSystemClassTyped).I32(30).Str("System.Collections.Generic.NonRandomizedStringEqualityComparer").I32(0); }},
+      {"by object", [](Bytes& b) {
+         b.U8(kSystemClassTyped).I32(30).Str("System.Collections.Generic.ObjectEqualityComparer`1[[System.String, " + kMs + "]]").I32(0);
+       }},
+  };
+  for (const Case& c : cases) {
+    Bytes b;
+    b.U8(0).I32(1).I32(-1).I32(1).I32(0);
+    b.U8(kLibrary).I32(2).Str(kGame).U8(kClassTyped).I32(1).Str("Quarrow.SaveData").I32(1).Str("unique_ints");
+    b.U8(3).Str(DictName(int_type)).I32(2).U8(kReference).I32(20);
+    DictRecord(b, 20, int_type, 30, 21, declared);
+    b.U8(kBinaryArray).I32(21).U8(0).I32(1).I32(2).U8(3).Str(PairName(int_type));
+    b.U8(kSystemClassTyped).I32(-5).Str(PairName(int_type)).I32(2).Str("key").Str("value").U8(1).U8(0).U8(8);
+    b.U8(kString).I32(40).Str("CurrentHouseIndex").I32(4);
+    b.U8(kClassWithId).I32(-6).I32(-5).U8(kString).I32(41).Str("current").I32(-1);
+    c.comparer(b);
+    b.U8(kEnd);
+    std::string error;
+    auto w = SaveFormat::Decode(b.str(), error);
+    ASSERT_TRUE(w) << c.what << ": " << error;
+    EXPECT_EQ(w->GetCustomInt("CurrentHouseIndex"), 4) << c.what;
+    EXPECT_EQ(w->GetCustomInt("current"), -1) << c.what;
+    EXPECT_EQ(w->unique_ints.version(), 3) << c.what;
+  }
+  // A comparer's name admits only the comparer: other classes stay refused.
+  EXPECT_TRUE(SaveFormat::IsKnownClass("System.OrdinalComparer"));
+  EXPECT_TRUE(SaveFormat::IsKnownClass("System.CultureAwareComparer"));
+  EXPECT_FALSE(SaveFormat::IsKnownClass("System.Globalization.CompareInfo"));
+  EXPECT_FALSE(SaveFormat::IsKnownClass("System.Collections.Generic.List`1[[System.Collections.Comparer]]"));
+}
+
+#ifdef QUARROW_ALLOCATION_HOOKS
+std::atomic<bool> watching{false};
+std::atomic<size_t> largest{0};
+
+void OnMalloc(const volatile void*, size_t size) {
+  if (!watching.load(std::memory_order_relaxed)) return;
+  size_t seen = largest.load(std::memory_order_relaxed);
+  while (size > seen && !largest.compare_exchange_weak(seen, size)) {
+  }
+}
+void OnFree(const volatile void*) {}
+
+// The largest single allocation that `f` makes.
+size_t LargestAllocation(const std::function<void()>& f) {
+  static const int installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+  EXPECT_NE(installed, 0);
+  largest = 0;
+  watching = true;
+  f();
+  watching = false;
+  return largest;
+}
+#endif
+
+TEST(SaveFormat, CountsThatTheFileClaimsReserveNothing) {
+#ifndef QUARROW_ALLOCATION_HOOKS
+  GTEST_SKIP() << "needs the sanitizer's allocation hooks";
+#else
+  // A text of 1 MiB first, so that each count below is within every bound the reader checks.
+  auto start = [] {
+    Bytes b;
+    b.U8(0).I32(1).I32(-1).I32(1).I32(0).U8(kLibrary).I32(2).Str(kGame);
+    b.U8(kString).I32(9).Str(std::string(1 << 20, 'x'));
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::vector<Case> cases;
+  {
+    Bytes b = start();
+    b.U8(16).I32(5).I32(2'000'000).U8(kNull).U8(kNull);
+    cases.push_back({"an array of two million elements that holds two", b.str()});
+  }
+  {
+    Bytes b = start();
+    b.U8(16).I32(5).I32(2'000'000).U8(14).I32(1'999'999).U8(kNull).U8(kEnd);
+    cases.push_back({"an array of two million nulls in one run", b.str()});
+  }
+  {
+    Bytes b = start();
+    b.U8(kClassTyped).I32(1).Str("Quarrow.SaveData").I32(1'000'000).Str("day").Str("night");
+    cases.push_back({"a class of a million members that names two", b.str()});
+  }
+  for (const Case& c : cases) {
+    std::string error;
+    size_t peak = LargestAllocation([&] { EXPECT_FALSE(SaveFormat::Decode(c.bytes, error)) << c.what; });
+    EXPECT_FALSE(error.empty()) << c.what;
+    EXPECT_LE(peak, 2 * c.bytes.size()) << c.what << ": " << error;
+  }
+#endif
 }
 
 TEST(SaveFormat, InvalidUtf8ReadsAsReplacementCharacters) {
