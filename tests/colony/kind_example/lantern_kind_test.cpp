@@ -9,7 +9,7 @@
 #include "colony/core/TheData.h"
 #include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
-#include "colony/kind_example/Lantern.h"
+#include "colony/kind_example/lantern_kind.h"
 #include "colony/save_test_support.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

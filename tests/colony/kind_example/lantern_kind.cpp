@@ -1,4 +1,4 @@
-#include "colony/kind_example/Lantern.h"
+#include "lantern_kind.h"
 
 #include "colony/content/ItemData.h"
 #include "colony/core/ColonyKinds.h"
