@@ -136,6 +136,17 @@ void PhysicsSystem::Impl::CheckGroup(std::vector<std::unique_ptr<ColliderSlot>>&
   }
 }
 
+// Beside Check, so that a query's walk over many movers stays one loop without a call per collider.
+void PhysicsSystem::Impl::CheckLayer(int layer) {
+  auto& colliders = moving_by_layer[layer];
+  for (size_t i = 0; i < colliders.size();) {
+    ColliderSlot* s = colliders[i];
+    CheckAndPlace(*s);
+    // One that left the bucket left another one in its place, still to be looked at.
+    if (i < colliders.size() && colliders[i] == s) ++i;
+  }
+}
+
 void PhysicsSystem::AddCollider(Collider& collider) {
   if (collider.slot_) return;
   auto slot = std::make_unique<ColliderSlot>();

@@ -139,17 +139,12 @@ void PhysicsSystem::Impl::SyncFor(LayerMask mask) {
   RebuildDirty();
   for (int layer = 0; layer < kLayerCount; ++layer) {
     if (!(mask & MaskOf(layer))) continue;
-    auto& colliders = moving_by_layer[layer];
-    for (size_t i = 0; i < colliders.size();) {
-      ColliderSlot* s = colliders[i];
-      CheckAndPlace(*s);
-      // One that left the bucket left another one in its place, still to be looked at.
-      if (i < colliders.size() && colliders[i] == s) ++i;
-    }
+    CheckLayer(layer);
     auto& in_layer = bodies_by_layer[layer];
     for (size_t i = 0; i < in_layer.size();) {
       BodySlot* b = in_layer[i];
       RefreshBody(*b);
+      // One that left the bucket left another one in its place, still to be looked at.
       if (i < in_layer.size() && in_layer[i] == b) ++i;
     }
   }

@@ -100,6 +100,8 @@ struct PhysicsSystem::Impl {
   // Check, then the slot's layer bucket follows its object's layer.
   void CheckAndPlace(ColliderSlot& s);
   void CheckGroup(std::vector<std::unique_ptr<ColliderSlot>>& group);
+  // CheckAndPlace for the moving colliders on `layer`, as a query asking for it needs.
+  void CheckLayer(int layer);
 
   // ------------------------------------------------ bodies (PhysicsBodies.cpp)
 
