@@ -111,4 +111,18 @@ struct JointSlot {
   bool warned = false;
 };
 
+// The collider record behind a Bullet object; of a body, that of its compound child `child` (or its
+// first part when `child` is none of them).
+inline ColliderSlot* SlotFor(const btCollisionObject* object, int child) {
+  if (!object) return nullptr;
+  if (object->getUserIndex() == kSlotCollider) return static_cast<ColliderSlot*>(object->getUserPointer());
+  if (object->getUserIndex() == kSlotBody) {
+    auto* body = static_cast<BodySlot*>(object->getUserPointer());
+    if (body->members.empty()) return nullptr;
+    if (child >= 0 && child < int(body->members.size())) return body->members[size_t(child)];
+    return body->members[0];
+  }
+  return nullptr;
+}
+
 }  // namespace engine
