@@ -126,7 +126,7 @@ std::string SaveSystem::GetPath(const std::string& filename) {
   return engine::PersistentDataPathNoCreate() + "/" + filename + extension;
 }
 
-std::string SaveSystem::GetBackupPath(const std::string& filename) { return GetPath(filename) + backup_extension; }
+std::string SaveSystem::GetBackupPath(const std::string& filename) { return GetPath(filename) + kBackupExtension; }
 
 bool SaveSystem::SaveFile(const std::string& filename, const SaveData& data) {
   if (!IsValidFilename(filename)) return false;

@@ -26,7 +26,7 @@ class SaveSystem {
   static constexpr const char* extension = ".colony";
   static constexpr const char* last_save_id = "last_save_colony";
   // The previous generation of a save: NAME.colony.bak.
-  static constexpr const char* backup_extension = ".bak";
+  static constexpr const char* kBackupExtension = ".bak";
   // Larger files are refused unread: no world state comes near it, and reading one would only
   // cost memory.
   static constexpr size_t kMaxFileSize = size_t{64} << 20;

@@ -235,8 +235,8 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to) {
     arg.i = e.integer;
     bool received = false;
     for (const auto& c : gameObject().components()) {
-      if (!c || c->IsReleased() || !c->type_info()) continue;
-      if (const MethodInfo* m = c->type_info()->FindMethod(e.function)) {
+      if (!c || c->IsReleased() || !c->typeInfo()) continue;
+      if (const MethodInfo* m = c->typeInfo()->FindMethod(e.function)) {
         m->call(c.get(), arg);
         received = true;
         if (!self || !isActiveAndEnabled()) return;

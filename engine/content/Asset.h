@@ -10,9 +10,9 @@ namespace engine {
 class Asset : public Reflected {
  public:
   // "items/wood" for content/assets/items/wood.json; "" for an asset made in code.
-  const std::string& asset_path() const { return asset_path_; }
+  const std::string& assetPath() const { return asset_path_; }
   // The file's stem ("wood").
-  const std::string& asset_name() const { return asset_name_; }
+  const std::string& assetName() const { return asset_name_; }
   void SetAssetPath(const std::string& path);
 
   template <class T>

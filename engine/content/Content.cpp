@@ -20,8 +20,8 @@ struct ContentState {
   // Assets may point at each other in a cycle; emptying their fields lets them go.
   void ForgetAssets() {
     for (auto& [path, asset] : assets)
-      if (asset && asset->type_info())
-        for (const auto& f : asset->type_info()->fields)
+      if (asset && asset->typeInfo())
+        for (const auto& f : asset->typeInfo()->fields)
           if (f.reset) f.reset(asset.get());
     assets.clear();
   }
@@ -161,7 +161,7 @@ std::shared_ptr<Asset> Content::LoadAsset(const std::string& path) {
   // Cached before its fields are read, so assets that point at each other share one object.
   s.assets[path] = asset;
   LoadContext ctx(file);
-  ReadFields(asset.get(), asset->type_info()->fields, *json, ctx, "");
+  ReadFields(asset.get(), asset->typeInfo()->fields, *json, ctx, "");
   ctx.RunDeferred();
   return asset;
 }
@@ -195,7 +195,7 @@ std::shared_ptr<Reflected> LoadAssetForField(const std::string& path, LoadContex
 
 std::string AssetPathOf(const Reflected* asset) {
   auto* a = dynamic_cast<const Asset*>(asset);
-  return a ? a->asset_path() : std::string();
+  return a ? a->assetPath() : std::string();
 }
 
 }  // namespace engine

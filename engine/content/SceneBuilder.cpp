@@ -185,11 +185,11 @@ void SceneBuilder::ApplyObjectKeys(GameObject& object, const Json& entry, LoadCo
           }
           target = made.get();
           // Filled before it is attached: its creation step must see the authored values.
-          ReadFields(target, target->type_info()->fields, c, ctx, cp);
+          ReadFields(target, target->typeInfo()->fields, c, ctx, cp);
           object.Attach(std::move(made));
           continue;
         }
-        ReadFields(target, target->type_info()->fields, c, ctx, cp);
+        ReadFields(target, target->typeInfo()->fields, c, ctx, cp);
       }
     } else if (key == "children") {
       if (!v.is_array()) {

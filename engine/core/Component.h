@@ -43,7 +43,7 @@ class Component : public Reflected {
   bool isActiveAndEnabled() const;
   bool created() const { return created_; }
   // Creation counter across the whole run: the stable tie-break of the update order.
-  uint64_t creation_index() const { return creation_index_; }
+  uint64_t creationIndex() const { return creation_index_; }
 
   // Lower runs earlier in every per-frame step; controllers run first. Read once, when the
   // component first takes its place in the frame's order.

@@ -302,7 +302,7 @@ struct FieldCodec<std::shared_ptr<T>> {
           ctx.Problem(p, "inline record is not of the field's type");
           return;
         }
-        ReadFields(typed.get(), typed->type_info()->fields, v, ctx, p);
+        ReadFields(typed.get(), typed->typeInfo()->fields, v, ctx, p);
         out = typed;
         return;
       }
@@ -323,9 +323,9 @@ struct FieldCodec<std::shared_ptr<T>> {
       std::string path = AssetPathOf(v.get());
       if (!path.empty()) return path;
       Json o = Json::object();
-      if (v->type_info()) {
+      if (v->typeInfo()) {
         o["@type"] = v->TypeName();
-        for (auto& [k, e] : WriteFields(v.get(), v->type_info()->fields).items()) o[k] = e;
+        for (auto& [k, e] : WriteFields(v.get(), v->typeInfo()->fields).items()) o[k] = e;
       }
       return o;
     } else {

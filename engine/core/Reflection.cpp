@@ -140,7 +140,7 @@ bool InvokeAuthoredBinding(const AuthoredBinding& binding, const std::vector<Met
                                   : event_args.front();
   for (const auto& c : target->components()) {
     if (!c || c->IsReleased()) continue;
-    const TypeInfo* info = c->type_info();
+    const TypeInfo* info = c->typeInfo();
     if (!info) continue;
     if (!binding.component.empty() && info->name != binding.component) continue;
     if (const MethodInfo* m = info->FindMethod(binding.method)) {

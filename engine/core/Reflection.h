@@ -35,7 +35,7 @@ struct TypeInfo;
 // Anything created by name from content: components, content assets, polymorphic records.
 class Reflected : public Referable {
  public:
-  const TypeInfo* type_info() const { return type_info_; }
+  const TypeInfo* typeInfo() const { return type_info_; }
   // The registered name ("" for an unregistered type).
   const std::string& TypeName() const;
 

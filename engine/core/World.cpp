@@ -685,7 +685,7 @@ void World::ProcessSceneRequests() {
     // Loading takes a couple of frames so that a loading screen has something to show.
     op->frames_ += 1;
     op->progress_ = std::min(0.9f, 0.45f * op->frames_);
-    if (op->progress_ < 0.9f || !op->allowSceneActivation) return;
+    if (op->progress_ < 0.9f || !op->allow_scene_activation) return;
   }
   SceneRequest due = std::move(*scene_request_);
   scene_request_.reset();

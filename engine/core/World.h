@@ -46,7 +46,7 @@ class SceneLoadOperation {
   // 0 to 0.9 while loading, 0.9 while held, 1 once active.
   float progress() const { return progress_; }
   bool isDone() const { return done_; }
-  bool allowSceneActivation = true;
+  bool allow_scene_activation = true;
 
  private:
   friend class World;
@@ -120,7 +120,7 @@ class World {
   // At the end of this frame.
   void LoadScene(const std::string& name);
   // Prepares over the next frames; activates at the end of the frame in which it is ready and
-  // allowSceneActivation is true.
+  // allow_scene_activation is true.
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
   // Loads at once (start-up and tools); inside a frame, at its end; inside a lifecycle step or a
   // handler outside a frame, when the outermost of them returns. False (with an error) when the

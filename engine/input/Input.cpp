@@ -69,7 +69,7 @@ void SetKey(State& s, KeyCode key, bool down) {
 int FreeFinger(const State& s) {
   for (int id = 0;; ++id) {
     bool used = false;
-    for (const auto& r : s.records) used |= r.touch.fingerId == id;
+    for (const auto& r : s.records) used |= r.touch.finger_id == id;
     if (!used) return id;
   }
 }
@@ -83,7 +83,7 @@ void ApplyTouch(State& s, int64_t source, TouchPhase phase, glm::vec2 pos) {
     if (it != s.records.end()) s.records.erase(it);  // a repeated down restarts the finger
     TouchRecord r;
     r.source = source;
-    r.touch.fingerId = FreeFinger(s);
+    r.touch.finger_id = FreeFinger(s);
     r.touch.position = pos;
     r.touch.phase = TouchPhase::Began;
     r.began_this_frame = true;
@@ -91,10 +91,10 @@ void ApplyTouch(State& s, int64_t source, TouchPhase phase, glm::vec2 pos) {
     return;
   }
   if (it == s.records.end()) return;
-  it->touch.deltaPosition += pos - it->touch.position;
+  it->touch.delta_position += pos - it->touch.position;
   it->touch.position = pos;
   if (phase == TouchPhase::Moved) {
-    if (!it->began_this_frame && it->touch.deltaPosition != glm::vec2(0)) it->touch.phase = TouchPhase::Moved;
+    if (!it->began_this_frame && it->touch.delta_position != glm::vec2(0)) it->touch.phase = TouchPhase::Moved;
   } else if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) {
     if (it->began_this_frame) {
       it->end_next_frame = true;
@@ -209,7 +209,7 @@ void Input::BeginFrame(uint64_t frame) {
     return r.touch.phase == TouchPhase::Ended || r.touch.phase == TouchPhase::Canceled;
   });
   for (TouchRecord& r : s.records) {
-    r.touch.deltaPosition = glm::vec2(0);
+    r.touch.delta_position = glm::vec2(0);
     r.began_this_frame = false;
     if (r.end_next_frame) {
       r.end_next_frame = false;

@@ -32,9 +32,9 @@ class ScriptedInput;
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
-  int fingerId = 0;
+  int finger_id = 0;
   glm::vec2 position{0.0f};
-  glm::vec2 deltaPosition{0.0f};  // movement since the previous frame
+  glm::vec2 delta_position{0.0f};  // movement since the previous frame
   TouchPhase phase = TouchPhase::Began;
 };
 

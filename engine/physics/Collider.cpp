@@ -50,10 +50,10 @@ void Collider::AppendBoxTriangles(const glm::mat4& to_world, const glm::vec3& lo
     middle += vertices.back() / 8.0f;
   }
   // Corner bits: 1 = x, 2 = y, 4 = z. Each face as a ring of four corners.
-  static constexpr std::array<std::array<int, 4>, 6> faces = {{
+  static constexpr std::array<std::array<int, 4>, 6> kFaces = {{
       {0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6},
   }};
-  for (const auto& f : faces) {
+  for (const auto& f : kFaces) {
     const glm::vec3 a = vertices[base + f[0]], b = vertices[base + f[1]], c = vertices[base + f[2]];
     const glm::vec3 outward = (a + c) * 0.5f - middle;
     // Counter-clockwise seen from outside in a left-handed frame: the plain cross product points in.

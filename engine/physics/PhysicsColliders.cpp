@@ -152,7 +152,7 @@ void PhysicsSystem::AddCollider(Collider& collider) {
   auto slot = std::make_unique<ColliderSlot>();
   slot->collider = &collider;
   slot->object = &collider.gameObject();
-  slot->id = collider.creation_index();
+  slot->id = collider.creationIndex();
   collider.slot_ = slot.get();
   impl_->MarkDirty(*slot);
   impl_->Insert(std::move(slot), collider.gameObject().isStatic());

@@ -28,7 +28,7 @@ struct Store {
   Json values = Json::object();
 };
 
-Store& state() {
+Store& State() {
   static Store store;
   return store;
 }
@@ -149,7 +149,7 @@ void SetAside(Store& s, const std::string& reason, Json salvaged) {
 }
 
 Store& Loaded() {
-  Store& s = state();
+  Store& s = State();
   if (s.loaded) return s;
   s.loaded = true;
   s.dirty = false;
@@ -241,7 +241,7 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Flush() {
-  Store& s = state();
+  Store& s = State();
   if (!s.loaded || !s.dirty) return true;
   if (s.keep_file) {
     Log::Warning("Preferences: not saved; " + s.path + " could not be read and is not written over");
@@ -260,7 +260,7 @@ bool Preferences::Flush() {
 }
 
 void Preferences::Reload() {
-  Store& s = state();
+  Store& s = State();
   s.loaded = false;
   s.dirty = false;
   s.values = Json::object();

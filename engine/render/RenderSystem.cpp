@@ -237,7 +237,7 @@ std::vector<Camera*> RenderSystem::CamerasByDepth() const {
 Light* RenderSystem::FirstDirectionalLight() const {
   Light* best = nullptr;
   for (Light* l : lights_)
-    if (l->isActiveAndEnabled() && (!best || l->creation_index() < best->creation_index())) best = l;
+    if (l->isActiveAndEnabled() && (!best || l->creationIndex() < best->creationIndex())) best = l;
   return best;
 }
 
@@ -272,7 +272,7 @@ void RenderSystem::BuildCameraFrame(const Camera& camera, glm::ivec2 target, Cam
       p.state.mirrored = mirrored;
       p.state.receive_shadows = r->receive_shadows && p.state.shading == DrawState::Shading::Lit;
       p.depth = depth;
-      p.order = r->creation_index();
+      p.order = r->creationIndex();
       p.instance = {model, m.color, MaterialUv(m)};
       pending.push_back(p);
     };
@@ -295,7 +295,7 @@ void RenderSystem::BuildCameraFrame(const Camera& camera, glm::ivec2 target, Cam
     p.sorting_layer = s->sorting_layer;
     p.sorting_order = s->sorting_order;
     p.depth = glm::dot(b.center() - out.position, forward);
-    p.order = s->creation_index();
+    p.order = s->creationIndex();
     p.instance = {model, Multiply(s->color, m.color), s->uvRect()};
     pending.push_back(p);
   }

@@ -16,7 +16,7 @@ PointerState PointerStateFromInput() {
   }
   for (const Touch& t : Input::touches()) {
     PointerSample touch;
-    touch.id = 1 + t.fingerId;
+    touch.id = 1 + t.finger_id;
     touch.position = t.position;
     // An ended touch is reported released where it lifted; the next frame it is gone.
     const bool held = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;

@@ -73,7 +73,7 @@ TEST(LevelData, StaticLevelByTrackId) {
   LevelData::Load();
   EXPECT_EQ(LevelData::GetLevel("mining", 25), 3);  // the first track with the id
   EXPECT_EQ(LevelData::GetLevel("fishing", 25), 0);
-  EXPECT_EQ(LevelData::GetLevelData("mining")->asset_path(), "levels/a");
+  EXPECT_EQ(LevelData::GetLevelData("mining")->assetPath(), "levels/a");
 }
 
 TEST(ColonistData, StartingLevelsSkinsAndNames) {

@@ -18,7 +18,7 @@ namespace {
 template <class T>
 std::vector<std::string> Paths(const Registry<T>& list) {
   std::vector<std::string> out;
-  for (const auto& d : list) out.push_back(d->asset_path());
+  for (const auto& d : list) out.push_back(d->assetPath());
   return out;
 }
 
@@ -81,10 +81,10 @@ TEST(ContentRegistry, GetReturnsTheFirstMatchInRegistryOrder) {
   test_support::LoadAllRegistries();
 
   ASSERT_NE(ItemData::Get("wood"), nullptr);
-  EXPECT_EQ(ItemData::Get("wood")->asset_path(), "items/b_early_copy");
-  EXPECT_EQ(CraftData::Get("wood")->asset_path(), "items/b_early_copy");
+  EXPECT_EQ(ItemData::Get("wood")->assetPath(), "items/b_early_copy");
+  EXPECT_EQ(CraftData::Get("wood")->assetPath(), "items/b_early_copy");
   // Exact and case-sensitive.
-  EXPECT_EQ(ItemData::Get("Wood")->asset_path(), "items/c_other");
+  EXPECT_EQ(ItemData::Get("Wood")->assetPath(), "items/c_other");
   EXPECT_EQ(ItemData::Get("woo"), nullptr);
   EXPECT_EQ(ItemData::Get(""), nullptr);
   EXPECT_EQ(SpawnData::Get("dup")->title, "First");
@@ -102,12 +102,12 @@ TEST(ContentRegistry, KindLookUpsSkipDefinitionsOfOtherKinds) {
 
   EXPECT_EQ(ItemData::Get("spear")->Type(), ItemType::Default);
   ASSERT_NE(ItemUseData::Get("spear"), nullptr);
-  EXPECT_EQ(ItemUseData::Get("spear")->asset_path(), "items/b_use");
+  EXPECT_EQ(ItemUseData::Get("spear")->assetPath(), "items/b_use");
   ASSERT_NE(ItemEquipData::Get("spear"), nullptr);
-  EXPECT_EQ(ItemEquipData::Get("spear")->asset_path(), "items/c_equip");
+  EXPECT_EQ(ItemEquipData::Get("spear")->assetPath(), "items/c_equip");
   // Ammunition is equipment, so an equipment look-up accepts it, not the other way round.
   ASSERT_NE(ItemProjData::Get("spear"), nullptr);
-  EXPECT_EQ(ItemProjData::Get("spear")->asset_path(), "items/d_ammo");
+  EXPECT_EQ(ItemProjData::Get("spear")->assetPath(), "items/d_ammo");
 
   EXPECT_EQ(ItemEquipData::Get("stick"), nullptr);
   EXPECT_EQ(ItemUseData::Get("stick"), nullptr);

@@ -14,7 +14,7 @@
 #include "colony/content/SpawnData.h"
 #include "colony/core/TheData.h"
 #include "engine/content/Content.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 namespace test_support {
 

@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform_test_support.h"
 #include "save_test_support.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 namespace Quarrow {
 namespace {

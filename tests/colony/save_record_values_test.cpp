@@ -11,7 +11,7 @@
 #include "colony/core/TheGame.h"
 #include "engine/core/World.h"
 #include "save_test_support.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 namespace Quarrow {
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/core/World.h"
 #include "save_test_support.h"
 #include "sound_test_support.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 namespace Quarrow {
 namespace {

@@ -6,7 +6,7 @@
 #include "colony/core/SceneUidTool.h"
 #include "engine/app/Commands.h"
 #include "engine/platform/Files.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 using engine::Json;
 

@@ -16,7 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "save_test_support.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 namespace Quarrow::Testing {
 

@@ -5,7 +5,7 @@
 #include "core_test_components.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 namespace content_test {
 
@@ -252,9 +252,9 @@ TEST_F(ContentTest, LoadAllFindsAssetsOfAKindInPathOrder) {
   content.Write("assets/other/not_fruit.json", R"({ "@type": "Fruit", "title": "Elsewhere" })");
   auto all = engine::Content::LoadAll<Fruit>("fruit");
   ASSERT_EQ(all.size(), 3u);
-  EXPECT_EQ(all[0]->asset_path(), "fruit/apple");
-  EXPECT_EQ(all[1]->asset_path(), "fruit/nested/cherry");
-  EXPECT_EQ(all[2]->asset_name(), "tree");
+  EXPECT_EQ(all[0]->assetPath(), "fruit/apple");
+  EXPECT_EQ(all[1]->assetPath(), "fruit/nested/cherry");
+  EXPECT_EQ(all[2]->assetName(), "tree");
   EXPECT_EQ(engine::Content::LoadAsset("../escape"), nullptr);
 }
 

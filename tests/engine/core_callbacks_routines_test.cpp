@@ -3,7 +3,7 @@
 
 #include "core_test_components.h"
 #include "engine/core/Log.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 using core_test::Journal;
 using core_test::Recorder;

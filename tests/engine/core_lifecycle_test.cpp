@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core_test_components.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 using core_test::Journal;
 using core_test::JournalWithout;
@@ -178,12 +178,12 @@ TEST_F(LifecycleTest, AsyncLoadHoldsActivationUntilAllowed) {
   content.Write("scenes/Next.json", R"({ "objects": [ { "name": "Arrived" } ] })");
   World world;
   auto op = world.LoadSceneAsync("Next");
-  op->allowSceneActivation = false;
+  op->allow_scene_activation = false;
   world.RunFrames(5, 0.02f);
   EXPECT_FLOAT_EQ(op->progress(), 0.9f);
   EXPECT_FALSE(op->isDone());
   EXPECT_EQ(world.Find("Arrived"), nullptr);
-  op->allowSceneActivation = true;
+  op->allow_scene_activation = true;
   world.Step(0.02f);
   EXPECT_TRUE(op->isDone());
   EXPECT_FLOAT_EQ(op->progress(), 1.0f);

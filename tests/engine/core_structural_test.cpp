@@ -10,7 +10,7 @@
 #include "core_test_components.h"
 #include "engine/app/Runner.h"
 #include "engine/core/Log.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 using core_test::Journal;
 using core_test::JournalWithout;
@@ -376,12 +376,12 @@ TEST_F(StructuralTest, AReplacedAsyncLoadNeverActivates) {
   content.Write("scenes/B.json", R"({ "objects": [ { "name": "InB" } ] })");
   World world;
   auto held = world.LoadSceneAsync("A");
-  held->allowSceneActivation = false;
+  held->allow_scene_activation = false;
   world.RunFrames(3, 0.02f);
   world.LoadScene("B");
   world.Step(0.02f);
   EXPECT_EQ(world.activeSceneName(), "B");
-  held->allowSceneActivation = true;
+  held->allow_scene_activation = true;
   world.RunFrames(5, 0.02f);
   EXPECT_EQ(world.activeSceneName(), "B");
   EXPECT_FALSE(held->isDone());

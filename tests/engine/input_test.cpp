@@ -101,7 +101,7 @@ TEST_F(InputTest, TouchesGoThroughTheirPhases) {
   Input::BeginFrame(1);
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
-  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(0).finger_id, 0);
   Input::BeginFrame(2);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
   Input::QueueTouch(1001, TouchPhase::Moved, {104, 53});
@@ -110,22 +110,22 @@ TEST_F(InputTest, TouchesGoThroughTheirPhases) {
   Input::BeginFrame(3);
   ASSERT_EQ(Input::touchCount(), 2);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
-  EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(10, 8)) << "movement since the last frame";
-  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+  EXPECT_EQ(Input::GetTouch(0).delta_position, glm::vec2(10, 8)) << "movement since the last frame";
+  EXPECT_EQ(Input::GetTouch(1).finger_id, 1);
   Input::QueueTouch(1001, TouchPhase::Ended, {110, 58});
   Input::BeginFrame(4);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-  EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(0));
+  EXPECT_EQ(Input::GetTouch(0).delta_position, glm::vec2(0));
   Input::BeginFrame(5);
   ASSERT_EQ(Input::touchCount(), 1);
-  EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+  EXPECT_EQ(Input::GetTouch(0).finger_id, 1);
   // A tap inside one frame: Began, then Ended in the next one; the freed id is reused.
   Input::QueueTouch(5, TouchPhase::Began, {10, 10});
   Input::QueueTouch(5, TouchPhase::Ended, {10, 10});
   Input::BeginFrame(6);
   ASSERT_EQ(Input::touchCount(), 2);
   EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
-  EXPECT_EQ(Input::GetTouch(1).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(1).finger_id, 0);
   Input::BeginFrame(7);
   EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
   Input::BeginFrame(8);
@@ -149,7 +149,7 @@ TEST_F(InputTest, TheMouseCanStandInForOneTouch) {
   Input::QueueMouseMove({25, 30});
   Input::BeginFrame(4);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
-  EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(5, 0));
+  EXPECT_EQ(Input::GetTouch(0).delta_position, glm::vec2(5, 0));
   Input::QueueMouseButton(0, false);
   Input::BeginFrame(5);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);

@@ -19,7 +19,7 @@ namespace {
 // Each test gets its own data folder and a store that has read nothing yet.
 class PreferencesTest : public ::testing::Test {
  protected:
-  PreferencesTest() : env_("QUARROW_DATA_DIR", folder_.path()) {
+  PreferencesTest() : env("QUARROW_DATA_DIR", folder.path()) {
     Log::SetConsoleEnabled(false);
     Preferences::Reload();
   }
@@ -27,10 +27,10 @@ class PreferencesTest : public ::testing::Test {
     Preferences::Reload();
     Log::SetConsoleEnabled(true);
   }
-  std::string FilePath() const { return folder_ / "preferences.json"; }
+  std::string FilePath() const { return folder / "preferences.json"; }
 
-  TempFolder folder_;
-  ScopedEnv env_;
+  TempFolder folder;
+  ScopedEnv env;
 };
 
 uint32_t Bits(float v) {
@@ -192,7 +192,7 @@ TEST_F(PreferencesTest, ReloadFollowsTheDataFolder) {
 
 TEST_F(PreferencesTest, ADataFolderRemovedWhileRunningIsMadeAgainOnFlush) {
   EXPECT_FALSE(Preferences::HasKey("k"));
-  std::filesystem::remove_all(folder_.path());
+  std::filesystem::remove_all(folder.path());
   Preferences::SetInt("k", 1);
   EXPECT_TRUE(Preferences::Flush());
   Preferences::Reload();
@@ -207,11 +207,11 @@ TEST_F(PreferencesTest, ACorruptFileIsKeptBesideTheStoreNeverWrittenOver) {
     Preferences::Reload();
     LogCapture log;
     EXPECT_FALSE(Preferences::HasKey("a"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept it as " + (folder_ / kept_as[i]))) << kept_as[i];
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept it as " + (folder / kept_as[i]))) << kept_as[i];
     Preferences::SetInt("a", 2);
     ASSERT_TRUE(Preferences::Flush());
   }
-  for (size_t i = 0; i < std::size(contents); ++i) EXPECT_EQ(ReadFile(folder_ / kept_as[i]), contents[i]) << kept_as[i];
+  for (size_t i = 0; i < std::size(contents); ++i) EXPECT_EQ(ReadFile(folder / kept_as[i]), contents[i]) << kept_as[i];
   Preferences::Reload();
   EXPECT_EQ(Preferences::GetInt("a"), 2);
 }
@@ -236,8 +236,8 @@ TEST_F(PreferencesTest, ACorruptFileKeepsEverySettingThatStillParses) {
   };
   for (const auto& c : cases) {
     Preferences::Reload();
-    std::filesystem::remove_all(folder_.path());
-    ASSERT_TRUE(CreateDirectories(folder_.path()));
+    std::filesystem::remove_all(folder.path());
+    ASSERT_TRUE(CreateDirectories(folder.path()));
     std::ofstream(FilePath(), std::ios::binary | std::ios::trunc) << c.content;
     {
       LogCapture log;
@@ -246,7 +246,7 @@ TEST_F(PreferencesTest, ACorruptFileKeepsEverySettingThatStillParses) {
       EXPECT_TRUE(log.Contains(LogLevel::Warning, std::to_string(c.kept.size()) + " setting")) << c.what;
     }
     // The recovered settings are the store's file at once, and the bad one stays beside it.
-    EXPECT_EQ(ReadFile(folder_ / "preferences.json.corrupt"), c.content) << c.what;
+    EXPECT_EQ(ReadFile(folder / "preferences.json.corrupt"), c.content) << c.what;
     Preferences::Reload();
     LogCapture log;
     std::vector<std::string> present;

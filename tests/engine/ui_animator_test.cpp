@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIAnimator.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 #include "ui_test_support.h"
 
 using namespace engine::ui;

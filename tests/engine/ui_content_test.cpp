@@ -13,7 +13,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITexture.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -16,7 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ViewHooks.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 #include "core_test_components.h"
 #include "ui_test_support.h"
 

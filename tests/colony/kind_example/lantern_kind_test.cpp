@@ -13,7 +13,7 @@
 #include "colony/save_test_support.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 namespace Quarrow::Testing {
 namespace {
