@@ -152,9 +152,9 @@ def menu_background():
             c = mix(c, (230, 235, 255), star[(x, y)])
         if y > ridge(x):
             c = (10, 12, 16)
-        # The bunker's hatch on the ridge, a little right of the middle.
-        hx, hy = W * 0.68, ridge(W * 0.68)
-        if abs(x - hx) < 22 and hy - 14 < y < hy + 4:
+        # The bunker's hatch on the ridge, clear of the menu's buttons.
+        hx, hy = W * 0.82, ridge(W * 0.82)
+        if abs(x - hx) < 22 and hy - 14 < y <= ridge(x) + 1:
             c = (28, 30, 34)
         if abs(x - hx) < 3 and hy - 40 < y < hy - 14:
             c = (28, 30, 34)
