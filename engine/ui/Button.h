@@ -12,6 +12,7 @@ class Button : public Widget, public PointerClickHandler {
   void OnPointerClick(const PointerEventData& e) override;
   // A click from code (keyboard shortcuts, tools): the same as the player's, interactable only.
   void Press();
+  void Submit() override { Press(); }
 
   template <class T>
   static void Describe(TypeBuilder<T>& t) {

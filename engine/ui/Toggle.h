@@ -19,6 +19,7 @@ class Toggle : public Widget, public PointerClickHandler {
   void SetIsOn(bool on);
   // As a click: flips when interactable and notifies.
   void Flip();
+  void Submit() override { Flip(); }
 
   void OnEnable() override;
   void OnLateUpdate() override;  // the check mark follows is_on

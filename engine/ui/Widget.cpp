@@ -14,10 +14,15 @@ Graphic* Widget::targetGraphic() const {
   return GetComponent<Graphic>();
 }
 
+void Widget::SetFocused(bool focused) {
+  focused_ = focused;
+  ApplyTint();
+}
+
 void Widget::OnEnable() { ApplyTint(); }
 
 void Widget::OnDisable() {
-  hovered_ = pressed_ = false;
+  hovered_ = pressed_ = focused_ = false;
   ApplyTint();
 }
 
@@ -54,7 +59,7 @@ void Widget::ApplyTint() {
   }
   if (!IsInteractable()) g->tint = disabled_color;
   else if (pressed_ && hovered_) g->tint = pressed_color;
-  else if (hovered_ || pressed_) g->tint = highlighted_color;
+  else if (hovered_ || pressed_ || focused_) g->tint = highlighted_color;
   else g->tint = normal_color;
 }
 

@@ -2,7 +2,8 @@
 // The base of the controls the player presses (buttons, toggles, sliders): the interactable
 // flag, the hover and press state, and a colour tint of the target graphic for each state.
 // A control takes the pointer only while it is interactable, enabled and every canvas group
-// above it is interactable.
+// above it is interactable. A control with the keyboard focus (KeyboardNavigation) shows the
+// highlighted tint, and Submit is what the keyboard's press does to it.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
@@ -30,7 +31,11 @@ class Widget : public Component,
   void SetInteractable(bool value) { interactable = value; }
   bool isHovered() const { return hovered_; }
   bool isPressed() const { return pressed_; }
+  bool isFocused() const { return focused_; }
+  void SetFocused(bool focused);
   Graphic* targetGraphic() const;
+  // The keyboard's press: what a click does, for controls a click acts on (nothing by default).
+  virtual void Submit() {}
 
   void OnEnable() override;
   void OnDisable() override;
@@ -59,6 +64,7 @@ class Widget : public Component,
  private:
   bool hovered_ = false;
   bool pressed_ = false;
+  bool focused_ = false;
 };
 
 }  // namespace engine::ui
