@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "shell/CutsceneController.h"
 #include "shell_test_support.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "shell/GameOverManager.h"
 #include "shell/GameOverSources.h"
 #include "shell_test_support.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 namespace {
 

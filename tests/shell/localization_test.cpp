@@ -13,7 +13,7 @@
 #include "shell/LocalizationManager.h"
 #include "shell/LocalizedMenuText.h"
 #include "shell_test_support.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "shell/AudioManager.h"
 #include "shell/MenuManager.h"
 #include "shell_test_support.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 namespace {
 
