@@ -368,11 +368,12 @@ void Construction::CancelConstruct() {
 
 void Construction::Kill() {
   if (IsGone()) return;
-  ReleaseSlot();
   if (const UniqueID* id = GetUniqueID(); id && !id->uid.empty())
     if (SaveData* save = SaveData::Get()) save->RemoveBuilding(id->uid);
+  // Gone before the slots are looked at again, so it no longer counts for what they allow.
   gone_ = true;
   LeaveList();
+  ReleaseSlot();
   CSObject::Kill();
 }
 
