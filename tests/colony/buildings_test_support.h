@@ -40,8 +40,8 @@ class TestDestructible : public engine::Component, public Killable {
 
 // Kinds (game hours of work in brackets):
 //   store  wood 5, no stage models (2)
-//   hut    wood 4 and 2 of the metal group, three stage models, an inventory of its own,
-//          upgrades into the hall (6)
+//   hut    wood 4 and 2 of the metal group, three stage models, an inventory of its own, a
+//          grey material, upgrades into the hall (6)
 //   hall   wood 6, counts as a hut (1)
 //   forge  needs a store (1)
 //   tower  at most one (1)
@@ -86,7 +86,8 @@ inline void WriteBuildingContent(testing_support::TempContent& c) {
       { "@type": "UniqueID" }, { "@type": "Selectable" }, { "@type": "Interactable" },
       { "@type": "TestDestructible" }, { "@type": "Buildable" },
       { "@type": "Inventory", "global": false, "cargo_max": 50 },
-      { "@type": "BoxCollider", "size": [2, 2, 2] }, { "@type": "MeshRenderer", "mesh": "box" },
+      { "@type": "BoxCollider", "size": [2, 2, 2] },
+      { "@type": "MeshRenderer", "mesh": "box", "materials": [ { "color": "#808080" } ] },
       { "@type": "Construction", "data": "buildings/hut", "built_mesh": "Built",
         "building_mesh": ["Stage0", "Stage1", "Stage2"] } ],
     "children": [ { "name": "Built" })" + stages + R"( ] })");
