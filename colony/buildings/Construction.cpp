@@ -183,6 +183,7 @@ void Construction::ReleaseSlot() {
 // ---- site
 
 void Construction::StartConstruct() {
+  if (IsGone()) return;
   preview_ = false;
   const glm::vec3 pos = transform().position();
   engine::Log::Info("StartConstruct called at position: " + Vector3Data(pos).ToString());
