@@ -89,10 +89,10 @@ void BuildingManager::UpdateSlotAvailability() {
   }
 }
 
-std::optional<glm::vec3> BuildingManager::GetNextAvailablePosition(const ConstructionData* buildingData) {
-  if (!buildingData) return std::nullopt;
+std::optional<glm::vec3> BuildingManager::GetNextAvailablePosition(const ConstructionData* building_data) {
+  if (!building_data) return std::nullopt;
   for (BuildingSlot& slot : buildingSlots) {
-    if (slot.buildingType.get() != buildingData || PlaceTaken(slot.position)) continue;
+    if (slot.buildingType.get() != building_data || PlaceTaken(slot.position)) continue;
     slot.isOccupied = true;
     return slot.position;
   }

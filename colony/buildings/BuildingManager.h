@@ -35,7 +35,7 @@ class BuildingManager : public engine::Component {
   void UpdateSlotAvailability();
   // The first slot of that kind whose place is free, taken at once; none when there is no such
   // slot. Markers are left as they are.
-  std::optional<glm::vec3> GetNextAvailablePosition(const ConstructionData* buildingData);
+  std::optional<glm::vec3> GetNextAvailablePosition(const ConstructionData* building_data);
   // Frees the place at `position` (every slot there); markers are left as they are.
   void ReleasePosition(const glm::vec3& position);
   // Taking: the slot of that kind at `position`, else any slot there (a building upgraded into

@@ -8,6 +8,7 @@
 #include "colony/content/ConstructionData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/TemplateRef.h"
 
 namespace Quarrow {

@@ -40,13 +40,13 @@ QUARROW_COLONY_KIND(Construction) {
         Construction* made = rot ? Construction::Create(type, pos, *rot) : Construction::Create(type, pos);
         return made ? &made->gameObject() : nullptr;
       });
+  // What requirements and build limits count.
+  ColonyQueries::AddDefault([](ColonyQueries& q) {
+    q.count_buildings = [](const ConstructionData& kind) { return Construction::CountConstructions(&kind); };
+  });
 }
 
 namespace {
-
-const bool building_counts_added = ColonyQueries::AddDefault([](ColonyQueries& q) {
-  q.count_buildings = [](const ConstructionData& kind) { return Construction::CountConstructions(&kind); };
-});
 
 // The template at `pos` with its own rotation, placed before its creation steps run.
 engine::GameObject* InstantiateAt(engine::World& world, const engine::TemplateRef& tmpl, const glm::vec3& pos) {

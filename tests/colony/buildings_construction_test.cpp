@@ -1,6 +1,8 @@
 // A site from placing to completion: what it costs and where that comes from, the stage models
 // along the work, the strict end of the work, cancelling, requirements, and what an upgrade
 // does with the old building's own stock.
+#include <limits>
+
 #include "buildings_test_support.h"
 #include "colony/core/UniqueID.h"
 

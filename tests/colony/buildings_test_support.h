@@ -23,8 +23,8 @@
 
 namespace Quarrow::Testing {
 
-// Kills its object its own way, as a damageable object does: its death ends with the
-// Selectable's removal. `Die` is the death by damage, with no Kill call before it.
+// Kills its object its own way, as a damageable object does: its death marks the id removed and
+// ends with the Selectable's removal. `Die` is the death by damage, with no Kill call before it.
 class TestDestructible : public engine::Component, public Killable {
  public:
   int kills = 0;
@@ -34,7 +34,10 @@ class TestDestructible : public engine::Component, public Killable {
     return true;
   }
   void Die() {
-    if (Selectable* select = GetComponent<Selectable>()) select->Remove(0);
+    Selectable* select = GetComponent<Selectable>();
+    if (!select) return;
+    if (SaveData* save = SaveData::Get(); save && !select->UID().empty()) save->RemoveObject(select->UID());
+    select->Remove(0);
   }
 };
 
