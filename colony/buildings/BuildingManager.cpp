@@ -18,16 +18,16 @@ engine::Ref<BuildingManager> BuildingManager::instance;
 QUARROW_COLONY_KIND(BuildingManager) {
   // The markers at scene start, where the build panel's refresh re-evaluates the slots; the
   // buildings re-created next take theirs away again.
-  ColonyKinds::AddDefault(ColonyKinds::Step("slot markers", StartPhase::FirstFrame, StartOrder::kBuildPanel,
-                                            [](StartContext&) {
-                                              if (BuildingManager* manager = BuildingManager::Get())
-                                                manager->UpdateSlotAvailability();
-                                            }));
+  ColonyKinds::AddDefault(
+      ColonyKinds::Step("slot markers", StartPhase::FirstFrame, StartOrder::kBuildPanel, [](StartContext&) {
+        if (BuildingManager* manager = BuildingManager::Get()) manager->UpdateSlotAvailability();
+      }));
 }
 
 BuildingManager* BuildingManager::Get() {
   if (!instance)
-    if (engine::World* world = engine::World::CurrentOrNull()) instance.Reset(world->FindObjectOfType<BuildingManager>());
+    if (engine::World* world = engine::World::CurrentOrNull())
+      instance.Reset(world->FindObjectOfType<BuildingManager>());
   return instance.get();
 }
 

@@ -33,13 +33,12 @@ QUARROW_COLONY_KIND(Construction) {
         Construction* building = Construction::Spawn(uid, record);
         return building ? &building->gameObject() : nullptr;
       }));
-  ColonyKinds::AddDefaultCreator<ConstructionData>(
-      [](const std::shared_ptr<CSData>& data, const glm::vec3& pos,
-         const std::optional<glm::quat>& rot) -> engine::GameObject* {
-        auto type = std::static_pointer_cast<ConstructionData>(data);
-        Construction* made = rot ? Construction::Create(type, pos, *rot) : Construction::Create(type, pos);
-        return made ? &made->gameObject() : nullptr;
-      });
+  ColonyKinds::AddDefaultCreator<ConstructionData>([](const std::shared_ptr<CSData>& data, const glm::vec3& pos,
+                                                      const std::optional<glm::quat>& rot) -> engine::GameObject* {
+    auto type = std::static_pointer_cast<ConstructionData>(data);
+    Construction* made = rot ? Construction::Create(type, pos, *rot) : Construction::Create(type, pos);
+    return made ? &made->gameObject() : nullptr;
+  });
   // What requirements and build limits count.
   ColonyQueries::AddDefault([](ColonyQueries& q) {
     q.count_buildings = [](const ConstructionData& kind) { return Construction::CountConstructions(&kind); };
@@ -480,8 +479,8 @@ Construction* Construction::GetNearestUnassigned(const glm::vec3& pos, float ran
   Construction* best = nullptr;
   float best_dist = range;
   for (Construction* building : building_list) {
-    if (building->preview_ || building->IsGone() || !building->IsConstructing() || !building->IsUnassigned())
-      continue;
+    if (building->preview_ || building->IsGone()) continue;
+    if (!building->IsConstructing() || !building->IsUnassigned()) continue;
     const float d = glm::distance(building->transform().position(), pos);
     if (d < best_dist) {
       best = building;
