@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "colony/combat/PlacementPreview.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Color.h"
@@ -25,7 +26,7 @@ class UniqueID;
 // Carried on every preview; nothing reads it.
 enum class BuildableType { Default = 0, Grid = 10, Snap = 20 };
 
-class Buildable : public engine::Component {
+class Buildable : public engine::Component, public PlacementPreview {
  public:
   BuildableType type = BuildableType::Default;
   std::shared_ptr<engine::AudioClip> build_audio;  // played when placement is confirmed
@@ -59,6 +60,8 @@ class Buildable : public engine::Component {
   // Cancel (only in build mode): select mode, outlines off, the object destroyed.
   void CancelBuild();
   bool IsBuilding() const { return build_mode; }
+  // Nothing attacks a building still being placed.
+  bool IsInPlacementMode() const override { return build_mode; }
   Selectable* GetSelectable() const;
   // The unique id, or "" without a UniqueID.
   std::string GetUID() const;

@@ -63,7 +63,8 @@ TEST_F(PreviewTest, BuildModeMakesAPreviewAndConfirmingMakesASite) {
   EXPECT_EQ(controls->preview.get(), buildable);
   EXPECT_TRUE(collider->is_trigger);
   EXPECT_FALSE(preview->GetSelectable()->enabled());
-  EXPECT_FALSE(preview->GetComponent<TestDestructible>()->enabled());
+  EXPECT_FALSE(preview->GetComponent<Destructible>()->enabled());
+  EXPECT_FALSE(preview->GetComponent<Destructible>()->CanBeAttacked()) << "nothing attacks a building being placed";
   // On a touch screen it shows only while the finger is down.
   EXPECT_FALSE(render->enabled());
   controls->mouse_hold = true;
@@ -93,7 +94,7 @@ TEST_F(PreviewTest, BuildModeMakesAPreviewAndConfirmingMakesASite) {
   EXPECT_FALSE(preview->IsBuildMode());
   EXPECT_FALSE(collider->is_trigger);
   EXPECT_TRUE(preview->GetSelectable()->enabled());
-  EXPECT_TRUE(preview->GetComponent<TestDestructible>()->enabled());
+  EXPECT_TRUE(preview->GetComponent<Destructible>()->enabled());
   EXPECT_TRUE(render->enabled());
   EXPECT_EQ(render->materials[0]->color, own->color);
   EXPECT_EQ(controls->select_modes, 1);

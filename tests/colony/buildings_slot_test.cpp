@@ -84,7 +84,7 @@ TEST_F(BuildingSlotTest, HoweverABuildingGoesItsPlaceIsFreeAgain) {
   const std::vector<Way> ways = {
       {"killed", [](Construction& c) { c.Kill(); }},
       {"cancelled", [](Construction& c) { c.CancelConstruct(); }},
-      {"dead", [](Construction& c) { c.GetComponent<TestDestructible>()->Die(); }},
+      {"dead", [](Construction& c) { c.GetComponent<Destructible>()->TakeDamage(1000); }},
       {"removed", [](Construction& c) { c.GetSelectable()->Remove(0); }},
   };
   enum class Before { Placed, Upgraded, UpgradedAndReloaded };

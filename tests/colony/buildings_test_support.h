@@ -13,33 +13,15 @@
 #include "colony/buildings/Construction.h"
 #include "colony/core/TheGame.h"
 #include "colony/world/Inventory.h"
-#include "colony/world/Killable.h"
+#include "colony/combat/Destructible.h"
 #include "colony/world/Selectable.h"
 #include "content_test_support.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "save_test_support.h"
-#include "support/TempContent.h"
+#include "support/temp_content.h"
 
 namespace Quarrow::Testing {
-
-// Kills its object its own way, as a damageable object does: its death marks the id removed and
-// ends with the Selectable's removal. `Die` is the death by damage, with no Kill call before it.
-class TestDestructible : public engine::Component, public Killable {
- public:
-  int kills = 0;
-  bool KillObject() override {
-    ++kills;
-    Die();
-    return true;
-  }
-  void Die() {
-    Selectable* select = GetComponent<Selectable>();
-    if (!select) return;
-    if (SaveData* save = SaveData::Get(); save && !select->UID().empty()) save->RemoveObject(select->UID());
-    select->Remove(0);
-  }
-};
 
 // Kinds (game hours of work in brackets):
 //   store  wood 5, no stage models (2)
@@ -78,7 +60,7 @@ inline void WriteBuildingContent(testing_support::TempContent& c) {
   auto building = [&](const std::string& name, const std::string& kind) {
     c.Write("templates/" + name + ".json", R"({ "name": ")" + name + R"(", "components": [
         { "@type": "UniqueID" }, { "@type": "Selectable" }, { "@type": "Interactable" },
-        { "@type": "TestDestructible" }, { "@type": "Buildable" },
+        { "@type": "Destructible", "hp": 50 }, { "@type": "Buildable" },
         { "@type": "BoxCollider", "size": [2, 2, 2] }, { "@type": "MeshRenderer", "mesh": "box" },
         { "@type": "Construction", "data": "buildings/)" + kind + R"(", "built_mesh": "Built" } ],
       "children": [ { "name": "Built" } ] })");
@@ -87,7 +69,7 @@ inline void WriteBuildingContent(testing_support::TempContent& c) {
   building("Store", "store");
   c.Write("templates/Hut.json", R"({ "name": "Hut", "components": [
       { "@type": "UniqueID" }, { "@type": "Selectable" }, { "@type": "Interactable" },
-      { "@type": "TestDestructible" }, { "@type": "Buildable" },
+      { "@type": "Destructible", "hp": 50 }, { "@type": "Buildable" },
       { "@type": "Inventory", "global": false, "cargo_max": 50 },
       { "@type": "BoxCollider", "size": [2, 2, 2] },
       { "@type": "MeshRenderer", "mesh": "box", "materials": [ { "color": "#808080" } ] },
