@@ -26,7 +26,7 @@ class Dictionary {
   bool empty() const { return index_.empty(); }
   // Bumped by every change; written to the file as the dictionary's version.
   int32_t version() const { return version_; }
-  void set_version(int32_t v) { version_ = v; }
+  void SetVersion(int32_t v) { version_ = v; }
 
   bool Contains(const K& key) const { return index_.count(key) != 0; }
 

@@ -180,7 +180,7 @@ class Decoder {
         if (!out.Add(key, std::move(value))) throw Nrbf::Error(w.Text() + " holds a key twice");
       }
     }
-    out.set_version(version);
+    out.SetVersion(version);
   }
 
   void Read(const Value& v, const MemberType&, std::vector<SaveCharacterOrder>& out, const Where& w) {
