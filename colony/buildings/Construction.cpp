@@ -47,18 +47,6 @@ QUARROW_COLONY_KIND(Construction) {
 
 namespace {
 
-// The template at `pos` with its own rotation, placed before its creation steps run.
-engine::GameObject* InstantiateAt(engine::World& world, const engine::TemplateRef& tmpl, const glm::vec3& pos) {
-  engine::GameObject* holder = world.CreateObject("Construction holder");
-  holder->SetActive(false);
-  engine::GameObject* object = world.Instantiate(tmpl, holder);
-  if (object) {
-    object->transform().SetPosition(pos);
-    object->SetParent(nullptr);
-  }
-  world.DestroyImmediate(holder);
-  return object;
-}
 
 // A template may lack the construction or its id; both are added so every building has a record.
 Construction* Prepare(engine::GameObject& object, const std::shared_ptr<ConstructionData>& data,
@@ -410,7 +398,7 @@ Construction* Make(const std::shared_ptr<ConstructionData>& data, const glm::vec
   engine::World* world = engine::World::CurrentOrNull();
   if (!world || !HasTemplate(data)) return nullptr;
   engine::GameObject* object =
-      rot ? world->Instantiate(data->template_, pos, *rot) : InstantiateAt(*world, data->template_, pos);
+      rot ? world->Instantiate(data->template_, pos, *rot) : world->Instantiate(data->template_, pos);
   if (!object) return nullptr;
   Construction* building = Prepare(*object, data, UniqueID::GenerateUniqueID(11, 17));
   if (std::shared_ptr<SaveConstructionData> record = building->SData()) {

@@ -30,20 +30,6 @@ QUARROW_COLONY_KIND(Spawnable) {
 
 namespace {
 
-// The template at `pos` with its own rotation. Its creation steps must already see it there (a
-// region takes its box from its collider then), so it is built under a switched-off holder, placed,
-// and only then taken out into the scene.
-engine::GameObject* InstantiateAt(engine::World& world, const engine::TemplateRef& tmpl, const glm::vec3& pos) {
-  engine::GameObject* holder = world.CreateObject("Spawn holder");
-  holder->SetActive(false);
-  engine::GameObject* object = world.Instantiate(tmpl, holder);
-  if (object) {
-    object->transform().SetPosition(pos);
-    object->SetParent(nullptr);
-  }
-  world.DestroyImmediate(holder);
-  return object;
-}
 
 engine::GameObject* Make(const std::shared_ptr<SpawnData>& requested, const glm::vec3& pos,
                          const std::optional<glm::quat>& rot) {
@@ -56,7 +42,7 @@ engine::GameObject* Make(const std::shared_ptr<SpawnData>& requested, const glm:
     return nullptr;
   }
   engine::GameObject* object =
-      rot ? world->Instantiate(data->template_, pos, *rot) : InstantiateAt(*world, data->template_, pos);
+      rot ? world->Instantiate(data->template_, pos, *rot) : world->Instantiate(data->template_, pos);
   if (!object) return nullptr;
   if (Spawnable* spawnable = object->GetComponent<Spawnable>()) spawnable->data = data;
   UniqueID* id = object->GetComponent<UniqueID>();

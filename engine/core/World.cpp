@@ -219,6 +219,16 @@ GameObject* World::Instantiate(const TemplateRef& tmpl, const glm::vec3& positio
   return root;
 }
 
+GameObject* World::Instantiate(const TemplateRef& tmpl, const glm::vec3& position, GameObject* parent) {
+  EngineWalk walk(*this);
+  GameObject* root = SceneBuilder::BuildTemplate(*this, tmpl.name, parent);
+  if (!root) return nullptr;
+  root->transform().SetPosition(position);
+  SceneBuilder::FinishBuild(*root);
+  if (root->activeInHierarchy()) CreateAndEnable(*root);
+  return root;
+}
+
 GameObject* World::Instantiate(const std::string& template_name, const glm::vec3& position, const glm::quat& rotation,
                                GameObject* parent) {
   return Instantiate(TemplateRef{template_name}, position, rotation, parent);

@@ -76,6 +76,8 @@ class World {
   // parent whose removal has begun: the instance goes with that parent).
   // nullptr (with an error) for an unknown template.
   GameObject* Instantiate(const TemplateRef& tmpl, GameObject* parent = nullptr);
+  // At `position` with the template's own rotation, placed before the creation steps run.
+  GameObject* Instantiate(const TemplateRef& tmpl, const glm::vec3& position, GameObject* parent = nullptr);
   GameObject* Instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation,
                           GameObject* parent = nullptr);
   GameObject* Instantiate(const std::string& template_name, const glm::vec3& position,
