@@ -221,5 +221,31 @@ TEST_F(FactoryTest, TheFullNoticeAndTheTransferToTheGlobalStock) {
   EXPECT_TRUE(factory->GetInventory()->IsEmpty());
 }
 
+TEST_F(FactoryTest, WorkIsOfferedWhereFewerCharactersComeThanAreWanted) {
+  SetStock("wood", 40);
+  Factory* near = MakeFactory("plank", 0);
+  Factory* far = MakeFactory("plank", 0);
+  far->transform().SetPosition({0, 0, 60});
+  EXPECT_EQ(Factory::GetNearestUnassigned({0, 0, 0}, 1000), nullptr) << "no worker wanted";
+  near->SetWorkerAmount(1);
+  far->SetWorkerAmount(2);
+  EXPECT_EQ(SaveData::Get()->GetCustomInt(near->GetComponent<UniqueID>()->uid + "_workers"), 1);
+  EXPECT_EQ(Factory::GetNearestUnassigned({0, 0, 0}, 1000), near);
+  EXPECT_EQ(Factory::GetNearestUnassigned({0, 0, 0}, 30), nullptr) << "range is strict";
+
+  // A character heading for the near one fills it; the far one still wants one more.
+  StandInColonist* worker = world->CreateObject("Worker")->AddComponent<StandInColonist>();
+  near->GetInteractable()->ClaimSlot(worker->AsCharacter(), 0);
+  EXPECT_EQ(near->CountAssignedWorkers(), 1);
+  EXPECT_EQ(near->GetWarning(), "") << "someone is coming";
+  EXPECT_EQ(Factory::GetNearestUnassigned({0, 0, 0}, 1000), far);
+  // Nor is work offered where nothing can be made.
+  SetStock("wood", 0);
+  EXPECT_EQ(Factory::GetNearestUnassigned({0, 0, 0}, 1000), nullptr);
+  // A worker that dies holds no place.
+  world->DestroyImmediate(&worker->gameObject());
+  EXPECT_EQ(near->CountAssignedWorkers(), 0);
+}
+
 }  // namespace
 }  // namespace Quarrow::Testing
