@@ -25,6 +25,7 @@ namespace Quarrow {
 class CraftData;
 class GroupData;
 class Selectable;
+class Storage;
 class UniqueID;
 
 class Inventory : public engine::Component {
@@ -43,6 +44,8 @@ class Inventory : public engine::Component {
   void AddItem(const ItemData* item, int quantity);
   // Moves as much as fits into `target`, entry by entry in map order.
   void Transfer(Inventory* target);
+  // Transfer into the storage building's inventory (defined with Storage, colony/buildings).
+  void Transfer(Storage& storage);
   // Takes up to `quantity` units away and lays them in the world as one stack at `pos`.
   void DropItem(const std::shared_ptr<ItemData>& item, const glm::vec3& pos, int quantity);
   // Holds `multiply` times the merged item and filler cost.

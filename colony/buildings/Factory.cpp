@@ -1,0 +1,248 @@
+#include "colony/buildings/Factory.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "colony/buildings/Construction.h"
+#include "colony/buildings/House.h"
+#include "colony/content/ColonistData.h"
+#include "colony/content/CraftGroupData.h"
+#include "colony/content/ItemData.h"
+#include "colony/content/NPCData.h"
+#include "colony/core/TheGame.h"
+#include "colony/core/UniqueID.h"
+#include "colony/state/SaveData.h"
+#include "colony/world/CSObject.h"
+#include "colony/world/Interactable.h"
+#include "colony/world/Inventory.h"
+#include "colony/world/Selectable.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Random.h"
+
+namespace Quarrow {
+
+ENGINE_REGISTER_TYPE(Factory, "Factory");
+
+std::vector<Factory*> Factory::factory_list;
+
+// ---- life
+
+void Factory::OnCreate() {
+  factory_list.push_back(this);
+  selectable_.Reset(GetComponent<Selectable>());
+  interact_.Reset(GetComponent<Interactable>());
+  inventory_.Reset(GetComponent<Inventory>());
+  construction_.Reset(GetComponent<Construction>());
+  uid_.Reset(GetComponent<UniqueID>());
+}
+
+void Factory::OnFirstFrame() {
+  if (default_item) selected_item_ = default_item;
+  if (Inventory* inventory = inventory_.get()) {
+    inventory_changed_ = inventory->onInventoryChanged.Add([this] { CheckInventoryFull(); }, this);
+    subscribed_ = true;
+  }
+  const SaveData* save = SaveData::Get();
+  if (!save) return;
+  // Read before selecting: selecting stores a progress of 0.
+  const std::string progress_key = SubUID("progress");
+  const bool has_progress = !progress_key.empty() && save->HasCustomFloat(progress_key);
+  const float stored = has_progress ? save->GetCustomFloat(progress_key) : 0.0f;
+  if (const std::string key = SubUID("selection"); !key.empty() && save->HasCustomString(key))
+    if (std::shared_ptr<CraftData> item = CraftData::Get(save->GetCustomString(key))) SelectItem(item);
+  // A file may hold anything; what is not a number counts as no work.
+  if (has_progress) SetProgress(stored);
+  if (const std::string key = SubUID("workers"); !key.empty() && save->HasCustomInt(key))
+    worker_amount_ = std::max(0, save->GetCustomInt(key));
+}
+
+void Factory::OnRemove() {
+  std::erase(factory_list, this);
+  if (subscribed_)
+    if (Inventory* inventory = inventory_.get()) inventory->onInventoryChanged.Remove(inventory_changed_);
+  subscribed_ = false;
+}
+
+void Factory::OnUpdate() {
+  const TheGame* game = TheGame::Get();
+  if (!game || game->IsPaused()) return;
+  if (selected_item_) {
+    if (CanProduce()) {
+      progress_ += game->GetGameTimeSpeed() * auto_work_speed * engine::Time::deltaTime();
+      SaveProgress();
+      if (selected_item_->craft_duration <= progress_) CompleteWork();
+    } else if (progress_ != 0) {
+      progress_ = 0;
+      SaveProgress();
+    }
+  }
+  SaveSelection();
+}
+
+// ---- persistence
+
+std::string Factory::SubUID(const std::string& tag) const {
+  UniqueID* id = uid_.get();
+  return id ? id->GetSubUID(tag) : std::string();
+}
+
+void Factory::SaveProgress() {
+  SaveData* save = SaveData::Get();
+  if (const std::string key = SubUID("progress"); save && !key.empty()) save->SetCustomFloat(key, progress_);
+}
+
+void Factory::SaveSelection() {
+  SaveData* save = SaveData::Get();
+  if (const std::string key = SubUID("selection"); save && !key.empty())
+    save->SetCustomString(key, selected_item_ ? selected_item_->id : std::string());
+}
+
+// ---- recipe and progress
+
+void Factory::SelectItem(const std::shared_ptr<CraftData>& item) {
+  selected_item_ = item;
+  SetProgress(0);
+}
+
+void Factory::UnselectItem() {
+  selected_item_ = nullptr;
+  SetProgress(0);
+}
+
+void Factory::SetProgress(float value) {
+  progress_ = std::isfinite(value) ? value : 0.0f;
+  SaveProgress();
+}
+
+float Factory::GetProgressMax() const { return selected_item_ ? selected_item_->craft_duration : 0.0f; }
+
+void Factory::AddWorkerProgress(float speed) {
+  if (!std::isfinite(speed) || !CanProduce()) return;
+  progress_ += worker_work_speed * speed * engine::Time::deltaTime();
+  SaveProgress();
+}
+
+void Factory::CompleteWork() {
+  if (!selected_item_) return;
+  // The recipe may change through what the product's creation sets off.
+  const std::shared_ptr<CraftData> recipe = selected_item_;
+  SetProgress(0);
+  if (Inventory* global = Inventory::GetGlobal()) global->PayCraftCost(recipe.get(), item_quantity);
+  if (auto* item = dynamic_cast<ItemData*>(recipe.get())) {
+    Inventory* inventory = inventory_.get();
+    const int quantity = inventory ? std::min(item_quantity, inventory->CountAvailableCargo()) : 0;
+    if (quantity <= 0) {
+      engine::Log::Info("Inventory full, cannot add more " + item->title);
+      return;
+    }
+    inventory->AddItem(item, quantity);
+    return;
+  }
+  if (dynamic_cast<CraftGroupData*>(recipe.get()) || dynamic_cast<ColonistData*>(recipe.get()) ||
+      dynamic_cast<NPCData*>(recipe.get()))
+    CSObject::Create(recipe, GetSpawnPos(), GetSpawnRot());
+}
+
+// ---- conditions
+
+bool Factory::HasCost() const {
+  const Inventory* global = Inventory::GetGlobal();
+  return global && selected_item_ && global->HasCraftCost(selected_item_.get(), item_quantity);
+}
+
+bool Factory::CanProduce() const {
+  if (!selected_item_) return false;
+  if (!HasCost() || !selected_item_->HasRequirements() || IsPopCap()) return false;
+  if (const auto* item = dynamic_cast<const ItemData*>(selected_item_.get())) {
+    const Inventory* inventory = inventory_.get();
+    if (!inventory || inventory->CountAvailableCargo() < item->cargo_size * item_quantity) return false;
+  }
+  return IsValid();
+}
+
+bool Factory::IsPopCap() const {
+  const CraftData* recipe = selected_item_.get();
+  if (!dynamic_cast<const CraftGroupData*>(recipe) && !dynamic_cast<const ColonistData*>(recipe)) return false;
+  return House::CountPopulation() >= House::CountMaxPopulation();
+}
+
+bool Factory::IsValid() const {
+  const Construction* building = construction_.get();
+  return !building || building->IsCompleted();
+}
+
+bool Factory::IsAlive() const { return !gameObject().IsDestroyed() && gameObject().activeInHierarchy(); }
+
+float Factory::GetProductionSpeed(float work_speed) const {
+  if (!selected_item_) return 0;
+  return worker_work_speed * work_speed * item_quantity / std::max(selected_item_->craft_duration, 0.01f);
+}
+
+std::string Factory::GetWarning() const {
+  if (!selected_item_) return "";
+  std::string line;
+  if (CountAssignedWorkers() == 0 && auto_work_speed < 0.0001f) line = "No Worker Assigned";
+  // The amount a cycle takes, so the line never says "enough" while production stands still.
+  if (!HasCost()) line = "Missing Resources";
+  if (!selected_item_->HasRequirements()) line = "Missing Requirements";
+  if (IsPopCap()) line = "Population limit reached";
+  return line;
+}
+
+// ---- spawn and inventory
+
+glm::vec3 Factory::GetSpawnPos() const {
+  const float back = (interact_ ? interact_->use_range : 0.0f) + 1.0f;
+  const float r = engine::Random::Range(0.0f, 1.0f);
+  const float a = glm::radians(engine::Random::Range(0.0f, 360.0f));
+  return transform().position() - transform().forward() * back + r * glm::vec3(std::cos(a), 0, std::sin(a));
+}
+
+glm::quat Factory::GetSpawnRot() const { return glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)); }
+
+void Factory::TransferInventoryToGlobal() {
+  if (Inventory* inventory = inventory_.get()) inventory->Transfer(Inventory::GetGlobal());
+}
+
+void Factory::CheckInventoryFull() {
+  const Inventory* inventory = inventory_.get();
+  const bool full = inventory && inventory->IsMax();
+  if (full == wasInventoryFull) return;
+  wasInventoryFull = full;
+  onInventoryFull.Invoke(full);
+}
+
+// ---- workers
+
+void Factory::SetWorkerAmount(int value) {
+  worker_amount_ = std::max(0, value);
+  SaveData* save = SaveData::Get();
+  if (const std::string key = SubUID("workers"); save && !key.empty()) save->SetCustomInt(key, worker_amount_);
+}
+
+int Factory::CountAssignedWorkers() const {
+  const Interactable* interact = interact_.get();
+  return interact ? static_cast<int>(interact->GetClaims().size()) : 0;
+}
+
+bool Factory::CanBeAssigned() const { return IsValid() && worker_amount_ > 0 && CountAssignedWorkers() < worker_amount_; }
+
+Factory* Factory::GetNearestUnassigned(const glm::vec3& pos, float range) {
+  Factory* best = nullptr;
+  float best_dist = range;
+  for (Factory* factory : factory_list) {
+    if (!factory->CanProduce() || !factory->CanBeAssigned()) continue;
+    const float dist = glm::distance(pos, factory->transform().position());
+    if (dist < best_dist) {
+      best = factory;
+      best_dist = dist;
+    }
+  }
+  return best;
+}
+
+}  // namespace Quarrow
