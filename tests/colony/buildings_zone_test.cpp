@@ -13,6 +13,8 @@
 #include "colony/core/UniqueID.h"
 #include "colony/world/Item.h"
 #include "colony/world/Selectable.h"
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
 
 namespace Quarrow::Testing {
 namespace {
@@ -201,6 +203,22 @@ TEST_F(ZoneTest, ARestoredZoneKeepsItsSizePriorityAndWorkers) {
   SaveAndReload();
   EXPECT_TRUE(Zone::GetAll().empty());
   EXPECT_TRUE(SaveData::Get()->HasZone(uid));
+}
+
+TEST(PackagedZone, TheTemplateCarriesEveryPartAZoneNeeds) {
+  engine::Content::ClearCache();
+  engine::LogCapture log;
+  {
+    engine::World world;
+    engine::GameObject* object = world.Instantiate("Zone", {0, 0, 0});
+    ASSERT_TRUE(object);
+    Zone* zone = object->GetComponent<Zone>();
+    ASSERT_TRUE(zone);
+    EXPECT_TRUE(zone->zone_circle);
+    EXPECT_TRUE(zone->select && zone->interact && zone->buildable && zone->workable && zone->uid);
+  }
+  for (const engine::LogLine& line : log.lines()) ADD_FAILURE() << line.text;
+  engine::Content::ClearCache();
 }
 
 }  // namespace
