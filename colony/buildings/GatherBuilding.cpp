@@ -39,6 +39,9 @@ void GatherBuilding::OnBuild() {
       best_dist = d;
     }
   }
+  // A resource it no longer stands on may be picked again.
+  if (Gatherable* previous = target.get(); previous && previous != best)
+    if (Selectable* s = previous->GetSelectable()) s->selection_active = true;
   target.Reset(best);
   if (best && !IsBuilding())
     if (Selectable* s = best->GetSelectable()) s->selection_active = false;
