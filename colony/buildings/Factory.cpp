@@ -7,6 +7,7 @@
 
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/House.h"
+#include "colony/buildings/Workable.h"
 #include "colony/content/ColonistData.h"
 #include "colony/content/CraftGroupData.h"
 #include "colony/content/ItemData.h"
@@ -219,9 +220,20 @@ void Factory::CheckInventoryFull() {
 // ---- workers
 
 void Factory::SetWorkerAmount(int value) {
+  // A factory that is a work site keeps its workers there, clamped by the site's maximum.
+  if (Workable* site = GetComponent<Workable>()) {
+    site->SetWorkerAmount(value);
+    worker_amount_ = site->GetWorkerAmount();
+    return;
+  }
   worker_amount_ = std::max(0, value);
   SaveData* save = SaveData::Get();
   if (const std::string key = SubUID("workers"); save && !key.empty()) save->SetCustomInt(key, worker_amount_);
+}
+
+int Factory::GetWorkerAmount() const {
+  if (const Workable* site = GetComponent<Workable>()) return site->GetWorkerAmount();
+  return worker_amount_;
 }
 
 int Factory::CountAssignedWorkers() const {
@@ -229,7 +241,7 @@ int Factory::CountAssignedWorkers() const {
   return interact ? static_cast<int>(interact->GetClaims().size()) : 0;
 }
 
-bool Factory::CanBeAssigned() const { return IsValid() && worker_amount_ > 0 && CountAssignedWorkers() < worker_amount_; }
+bool Factory::CanBeAssigned() const { return IsValid() && GetWorkerAmount() > 0 && CountAssignedWorkers() < GetWorkerAmount(); }
 
 Factory* Factory::GetNearestUnassigned(const glm::vec3& pos, float range) {
   Factory* best = nullptr;

@@ -75,10 +75,10 @@ class Factory : public engine::Component {
   // "Population limit reached", the last that applies; "" without a recipe or when none does.
   std::string GetWarning() const;
 
-  // The wanted number of workers, kept by the factory itself as "workers" (a work site's own
-  // count); at least 0.
+  // The wanted number of workers: its `Workable`'s when it is a work site, else kept by the factory
+  // itself under the same "workers" key; at least 0.
   void SetWorkerAmount(int value);
-  int GetWorkerAmount() const { return worker_amount_; }
+  int GetWorkerAmount() const;
   // Valid and fewer characters heading for or working at it than wanted.
   bool CanBeAssigned() const;
   // Characters heading for or working at it (those holding a place at its interactable).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "buildings_production_test_support.h"
+#include "colony/buildings/Workable.h"
 #include "colony/core/TheGame.h"
 
 namespace Quarrow::Testing {
@@ -245,6 +246,17 @@ TEST_F(FactoryTest, WorkIsOfferedWhereFewerCharactersComeThanAreWanted) {
   // A worker that dies holds no place.
   world->DestroyImmediate(&worker->gameObject());
   EXPECT_EQ(near->CountAssignedWorkers(), 0);
+}
+
+TEST_F(FactoryTest, AFactoryThatIsAWorkSiteKeepsItsWorkersThere) {
+  Factory* factory = MakeFactory("plank", 0);
+  Workable* site = factory->gameObject().AddComponent<Workable>();
+  site->workers_max = 3;
+  factory->SetWorkerAmount(9);
+  EXPECT_EQ(site->GetWorkerAmount(), 3) << "the site's maximum holds";
+  EXPECT_EQ(factory->GetWorkerAmount(), 3);
+  site->SetWorkerAmount(1);
+  EXPECT_EQ(factory->GetWorkerAmount(), 1) << "one count, read from the site";
 }
 
 }  // namespace
