@@ -13,12 +13,12 @@ void Highlight::OnFirstFrame() {
   if (auto* renderer = GetComponent<engine::MeshRenderer>())
     if (engine::Material* m = renderer->material()) {
       start_ = m->color;
-      has_material_ = true;
+      hasMaterial_ = true;
     }
 }
 
 void Highlight::OnUpdate() {
-  if (!has_material_) return;
+  if (!hasMaterial_) return;
   auto* renderer = GetComponent<engine::MeshRenderer>();
   engine::Material* m = renderer ? renderer->material() : nullptr;
   if (!m) return;

@@ -23,5 +23,5 @@ class Highlight : public engine::Component {
  private:
   engine::Color start_ = engine::Color::White();
   float elapsed_ = 0;
-  bool has_material_ = false;
+  bool hasMaterial_ = false;
 };

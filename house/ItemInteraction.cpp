@@ -54,9 +54,9 @@ void ItemInteraction::OnTriggerEnter(engine::Collider& other) {
   if (object.GetComponent<BunkerInventory>() && p && p->HasItems()) {
     if (engine::ui::Button* button = dropButton.get()) {
       Show(button, true);
-      if (drop_handler_ >= 0) button->onClick.Remove(drop_handler_);
+      if (dropHandler_ >= 0) button->onClick.Remove(dropHandler_);
       engine::Ref<ItemInteraction> self(this);
-      drop_handler_ = button->onClick.Add([self] {
+      dropHandler_ = button->onClick.Add([self] {
         if (ItemInteraction* me = self.get()) me->DropItemsAtBunker();
       });
     }
@@ -75,9 +75,9 @@ void ItemInteraction::OnTriggerExit(engine::Collider& other) {
   if (object.GetComponent<BunkerInventory>()) {
     if (engine::ui::Button* button = dropButton.get()) {
       Show(button, false);
-      if (drop_handler_ >= 0) button->onClick.Remove(drop_handler_);
+      if (dropHandler_ >= 0) button->onClick.Remove(dropHandler_);
     }
-    drop_handler_ = -1;
+    dropHandler_ = -1;
   }
 }
 

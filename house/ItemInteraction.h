@@ -54,5 +54,5 @@ class ItemInteraction : public engine::Component {
 
  private:
   PlayerInventory* pocket();
-  engine::CallbackToken drop_handler_ = -1;
+  engine::CallbackToken dropHandler_ = -1;
 };

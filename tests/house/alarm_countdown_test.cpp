@@ -39,14 +39,14 @@ struct House {
       p->transform().SetPosition(*player_at);
       p->AddComponent<Player>();
     }
-    startUI = world.CreateObject("Start screen");
+    start_ui = world.CreateObject("Start screen");
     countdown = world.CreateObject("Countdown")->AddComponent<engine::ui::Text>();
     banner = world.CreateObject("Banner")->AddComponent<engine::ui::Text>();
     banner->gameObject().SetActive(false);
     engine::GameObject* o = world.CreateObject("Run");
     o->SetActive(false);
     run = o->AddComponent<GameStateManager>();
-    run->startUI.Reset(startUI);
+    run->startUI.Reset(start_ui);
     run->countdownText.Reset(countdown);
     run->alarmStartText.Reset(banner);
     run->bunkerArea.Reset(box);
@@ -56,7 +56,7 @@ struct House {
 
   testing_support::TempContent content;
   engine::World world;
-  engine::GameObject* startUI = nullptr;
+  engine::GameObject* start_ui = nullptr;
   engine::ui::Text* countdown = nullptr;
   engine::ui::Text* banner = nullptr;
   GameStateManager* run = nullptr;
@@ -67,11 +67,11 @@ TEST(AlarmCountdownTest, StartInspectionAndAlarmRunOnTheirClocks) {
   House h;
   h.world.Step(kStep);
   EXPECT_EQ(h.run->currentState, State::Start);
-  EXPECT_TRUE(h.startUI->activeSelf());
+  EXPECT_TRUE(h.start_ui->activeSelf());
   EXPECT_FALSE(h.run->CanPlayerCollectItems());
 
   h.run->CloseStartUI();
-  EXPECT_FALSE(h.startUI->activeSelf());
+  EXPECT_FALSE(h.start_ui->activeSelf());
   EXPECT_EQ(h.run->currentState, State::HouseInspection);
   EXPECT_FLOAT_EQ(h.run->timer, 10);
   RunFor(h.world, 0.1f);

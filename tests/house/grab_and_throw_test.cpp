@@ -25,11 +25,11 @@ class GrabTest : public ::testing::Test {
     hand = world.CreateObject("Hand", p);
     hand->transform().SetPosition({0, 0, 0.4f});
     pickup = world.CreateObject("Pickup")->AddComponent<engine::ui::Button>();
-    throw_ = world.CreateObject("Throw")->AddComponent<engine::ui::Button>();
+    throw_button = world.CreateObject("Throw")->AddComponent<engine::ui::Button>();
     hands = p->AddComponent<PlayerInteraction>();
     hands->playerHand.Reset(hand);
     hands->pickupButton.Reset(pickup);
-    hands->throwButton.Reset(throw_);
+    hands->throwButton.Reset(throw_button);
     crate = world.CreateObject("Crate");
     crate->transform().SetPosition({0, 0, 0.8f});
     crate->transform().localScale = {0.5f, 0.5f, 0.5f};
@@ -42,7 +42,7 @@ class GrabTest : public ::testing::Test {
 
   engine::World world;
   engine::GameObject *hand = nullptr, *crate = nullptr;
-  engine::ui::Button *pickup = nullptr, *throw_ = nullptr;
+  engine::ui::Button *pickup = nullptr, *throw_button = nullptr;
   PlayerInteraction* hands = nullptr;
   engine::Rigidbody* body = nullptr;
   DraggableItem* item = nullptr;
@@ -53,7 +53,7 @@ TEST_F(GrabTest, TheObjectInFrontIsOfferedHeldAndThrownFree) {
   world.Step(kStep);
   ASSERT_EQ(hands->currentDraggableItem.get(), item);
   EXPECT_TRUE(Shown(pickup));
-  EXPECT_FALSE(Shown(throw_));
+  EXPECT_FALSE(Shown(throw_button));
 
   pickup->onClick.Invoke();
   EXPECT_TRUE(item->isGrabbed);
@@ -64,9 +64,9 @@ TEST_F(GrabTest, TheObjectInFrontIsOfferedHeldAndThrownFree) {
   EXPECT_NEAR(joint->anchor.z, -0.8f, 1e-4f);  // the hand, 0.4 in front of the 0.5-scaled crate's centre
   world.Step(kStep);
   EXPECT_FALSE(Shown(pickup));
-  EXPECT_TRUE(Shown(throw_));
+  EXPECT_TRUE(Shown(throw_button));
 
-  throw_->onClick.Invoke();
+  throw_button->onClick.Invoke();
   EXPECT_FALSE(item->isGrabbed);
   EXPECT_FALSE(hands->currentDraggableItem);
   EXPECT_FLOAT_EQ(body->drag, 0);

@@ -32,8 +32,8 @@ class SuppliesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::GameObject* area = world.CreateObject("Bunker");
-    areaBox = area->AddComponent<engine::BoxCollider>();
-    areaBox->is_trigger = true;
+    area_box = area->AddComponent<engine::BoxCollider>();
+    area_box->is_trigger = true;
     area->AddComponent<BunkerInventory>();
     collect = world.CreateObject("Collect")->AddComponent<engine::ui::Button>();
     drop = world.CreateObject("Drop")->AddComponent<engine::ui::Button>();
@@ -62,7 +62,7 @@ class SuppliesTest : public ::testing::Test {
   static bool Shown(engine::ui::Button* b) { return b->gameObject().activeSelf(); }
 
   engine::World world;
-  engine::BoxCollider* areaBox = nullptr;
+  engine::BoxCollider* area_box = nullptr;
   engine::ui::Button *collect = nullptr, *drop = nullptr;
   PlayerInventory* pocket = nullptr;
   ItemInteraction* hands = nullptr;
@@ -107,7 +107,7 @@ TEST_F(SuppliesTest, AFifthSupplyIsRefusedAndTheDropKeepsThePickUpOrder) {
   EXPECT_EQ(pocket->GetItems(), std::vector<Item>(std::begin(kinds), std::end(kinds)));
   hands->OnTriggerExit(*fifth);
 
-  hands->OnTriggerEnter(*areaBox);
+  hands->OnTriggerEnter(*area_box);
   ASSERT_TRUE(Shown(drop));
   drop->onClick.Invoke();
   EXPECT_FALSE(pocket->HasItems());
@@ -122,8 +122,8 @@ TEST_F(SuppliesTest, AFifthSupplyIsRefusedAndTheDropKeepsThePickUpOrder) {
     if (l.text.rfind("Dropped item into bunker: ", 0) == 0) dropped.push_back(l.text.substr(26));
   EXPECT_EQ(dropped, (std::vector<std::string>{"Radio", "Water", "Gun", "Food"}));
   // With an empty pocket the bunker shows no drop button; dropping works in any phase.
-  hands->OnTriggerExit(*areaBox);
-  hands->OnTriggerEnter(*areaBox);
+  hands->OnTriggerExit(*area_box);
+  hands->OnTriggerEnter(*area_box);
   EXPECT_FALSE(Shown(drop));
 }
 
