@@ -1,0 +1,3 @@
+#include "house/CollectibleItem.h"
+
+ENGINE_REGISTER_TYPE(CollectibleItem, "CollectibleItem");
