@@ -58,31 +58,31 @@ const Transform::WorldPlacement& Transform::Placement() const {
     up = p.parent ? &p.parent->Placement() : nullptr;
     // Bit for bit: cheaper than float compares, and a NaN stays cached rather than rebuilt each read.
     if ((!up || p.parent_version == up->version) &&
-        std::memcmp(&p.local_position, &localPosition, sizeof(glm::vec3)) == 0 &&
-        std::memcmp(&p.local_rotation, &localRotation, sizeof(glm::quat)) == 0 &&
-        std::memcmp(&p.local_scale, &localScale, sizeof(glm::vec3)) == 0)
+        std::memcmp(&p.local_position, &local_position_, sizeof(glm::vec3)) == 0 &&
+        std::memcmp(&p.local_rotation, &local_rotation_, sizeof(glm::quat)) == 0 &&
+        std::memcmp(&p.local_scale, &local_scale_, sizeof(glm::vec3)) == 0)
       return p;
   } else {
     GameObject* parent_object = owner_.parent();
     p.parent = parent_object ? &parent_object->transform() : nullptr;
     up = p.parent ? &p.parent->Placement() : nullptr;
   }
-  const glm::mat4 local = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-                          glm::scale(glm::mat4(1), localScale);
+  const glm::mat4 local = glm::translate(glm::mat4(1), local_position_) * glm::mat4_cast(local_rotation_) *
+                          glm::scale(glm::mat4(1), local_scale_);
   if (up) {
     p.local_to_world = up->local_to_world * local;
-    p.position = glm::vec3(up->local_to_world * glm::vec4(localPosition, 1));
-    p.rotation = up->rotation * localRotation;
-    p.lossy_scale = up->lossy_scale * localScale;
+    p.position = glm::vec3(up->local_to_world * glm::vec4(local_position_, 1));
+    p.rotation = up->rotation * local_rotation_;
+    p.lossy_scale = up->lossy_scale * local_scale_;
   } else {
     p.local_to_world = local;
-    p.position = localPosition;
-    p.rotation = localRotation;
-    p.lossy_scale = localScale;
+    p.position = local_position_;
+    p.rotation = local_rotation_;
+    p.lossy_scale = local_scale_;
   }
-  p.local_position = localPosition;
-  p.local_rotation = localRotation;
-  p.local_scale = localScale;
+  p.local_position = local_position_;
+  p.local_rotation = local_rotation_;
+  p.local_scale = local_scale_;
   p.parent_version = up ? up->version : 0;
   p.version = ++g_placement_version;
   p.has_inverse = false;
@@ -102,16 +102,16 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 glm::vec3 Transform::position() const { return Placement().position; }
 
 void Transform::SetPosition(const glm::vec3& world) {
-  if (GameObject* p = owner_.parent()) localPosition = p->transform().InverseTransformPoint(world);
-  else localPosition = world;
+  if (GameObject* p = owner_.parent()) local_position_ = p->transform().InverseTransformPoint(world);
+  else local_position_ = world;
 }
 
 glm::quat Transform::rotation() const { return Placement().rotation; }
 
 void Transform::SetRotation(const glm::quat& world) {
   glm::quat w = glm::length(world) > 0 ? glm::normalize(world) : glm::quat(1, 0, 0, 0);
-  if (GameObject* p = owner_.parent()) localRotation = glm::normalize(glm::inverse(p->transform().rotation()) * w);
-  else localRotation = w;
+  if (GameObject* p = owner_.parent()) local_rotation_ = glm::normalize(glm::inverse(p->transform().rotation()) * w);
+  else local_rotation_ = w;
 }
 
 glm::vec3 Transform::lossyScale() const { return Placement().lossy_scale; }

@@ -1,8 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
 // World placement is cached: a read rebuilds it only when the parent changed, or a local value or
-// the parent's own placement differs from what it was built from (the locals are plain fields
-// written from everywhere, so the cache compares them rather than waits to be told).
+// the parent's own placement differs from what it was built from.
 // Conventions: y is up, +z is forward, +x is right (a left-handed frame). Euler angles are in
 // degrees, x pitch (positive looks down), y yaw (positive turns right), z roll, applied roll, then
 // pitch, then yaw. Reading Euler angles gives each in [0, 360).
@@ -26,9 +25,13 @@ class Transform {
 
   GameObject& gameObject() const { return owner_; }
 
-  glm::vec3 localPosition{0.0f};
-  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale{1.0f};
+  // Relative to the parent (to the world for a root object).
+  const glm::vec3& localPosition() const { return local_position_; }
+  void SetLocalPosition(const glm::vec3& position) { local_position_ = position; }
+  const glm::quat& localRotation() const { return local_rotation_; }
+  void SetLocalRotation(const glm::quat& rotation) { local_rotation_ = rotation; }
+  const glm::vec3& localScale() const { return local_scale_; }
+  void SetLocalScale(const glm::vec3& scale) { local_scale_ = scale; }
 
   glm::vec3 position() const;
   void SetPosition(const glm::vec3& world);
@@ -36,8 +39,8 @@ class Transform {
   void SetRotation(const glm::quat& world);
   glm::vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
   void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
-  glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation); }
-  void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = QuatFromEuler(degrees); }
+  glm::vec3 localEulerAngles() const { return EulerFromQuat(local_rotation_); }
+  void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
   glm::vec3 lossyScale() const;
 
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -55,7 +58,7 @@ class Transform {
   glm::vec3 InverseTransformDirection(const glm::vec3& world) const { return glm::inverse(rotation()) * world; }
 
   void Translate(const glm::vec3& world_delta) { SetPosition(position() + world_delta); }
-  void Rotate(const glm::vec3& euler_degrees) { localRotation = localRotation * QuatFromEuler(euler_degrees); }
+  void Rotate(const glm::vec3& euler_degrees) { SetLocalRotation(local_rotation_ * QuatFromEuler(euler_degrees)); }
 
  private:
   friend class GameObject;
@@ -80,6 +83,9 @@ class Transform {
   void ParentChanged() { placement_.version = 0; }
 
   GameObject& owner_;
+  glm::vec3 local_position_{0.0f};
+  glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 local_scale_{1.0f};
   mutable WorldPlacement placement_;
 };
 

@@ -9,7 +9,7 @@ void PoseStamp::Capture(const GameObject& object) {
   far_.clear();
   for (const GameObject* o = &object; o; o = o->parent()) {
     const Transform& t = o->transform();
-    const Link link{o, t.localPosition, t.localRotation, t.localScale};
+    const Link link{o, t.localPosition(), t.localRotation(), t.localScale()};
     if (count_ < kNear) near_[count_] = link;
     else far_.push_back(link);
     ++count_;
@@ -22,7 +22,7 @@ bool PoseStamp::Matches(const GameObject& object) const {
     const Link& l = i < kNear ? near_[i] : far_[i - kNear];
     if (o != l.object) return false;
     const Transform& t = o->transform();
-    if (t.localPosition != l.position || t.localRotation != l.rotation || t.localScale != l.scale) return false;
+    if (t.localPosition() != l.position || t.localRotation() != l.rotation || t.localScale() != l.scale) return false;
     o = o->parent();
   }
   return o == nullptr;

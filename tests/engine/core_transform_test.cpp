@@ -1,5 +1,5 @@
-// Cached world placement: every way a placement can change (a local written straight into its
-// field, a setter, a change of parent, a change anywhere up the chain) shows in the next read.
+// Cached world placement: every way a placement can change (a local setter, a world setter, a
+// change of parent, a change anywhere up the chain) shows in the next read.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,8 +18,8 @@ namespace {
 // The placement worked out from scratch, up the whole chain.
 glm::mat4 Reference(const GameObject& o) {
   const Transform& t = o.transform();
-  glm::mat4 local = glm::translate(glm::mat4(1), t.localPosition) * glm::mat4_cast(t.localRotation) *
-                    glm::scale(glm::mat4(1), t.localScale);
+  glm::mat4 local = glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                    glm::scale(glm::mat4(1), t.localScale());
   return o.parent() ? Reference(*o.parent()) * local : local;
 }
 
@@ -40,24 +40,24 @@ TEST(TransformCache, EveryChangeShowsInTheNextRead) {
   GameObject* mid = world.CreateObject("Mid", root);
   GameObject* leaf = world.CreateObject("Leaf", mid);
   GameObject* other = world.CreateObject("Other");
-  mid->transform().localPosition = {0, 1, 0};
-  leaf->transform().localPosition = {0, 0, 2};
-  other->transform().localPosition = {5, 0, 0};
+  mid->transform().SetLocalPosition({0, 1, 0});
+  leaf->transform().SetLocalPosition({0, 0, 2});
+  other->transform().SetLocalPosition({5, 0, 0});
   const struct {
     const char* what;
     std::function<void()> change;
   } changes[] = {
-      {"root moved through its field", [&] { root->transform().localPosition.x += 3; }},
-      {"root turned through its field", [&] { root->transform().localRotation = engine::QuatFromEuler({0, 90, 0}); }},
-      {"root scaled through its field", [&] { root->transform().localScale = {2, 2, 2}; }},
+      {"root moved by its local setter", [&] { root->transform().SetLocalPosition({3, 0, 0}); }},
+      {"root turned by its local setter", [&] { root->transform().SetLocalRotation(engine::QuatFromEuler({0, 90, 0})); }},
+      {"root scaled by its local setter", [&] { root->transform().SetLocalScale({2, 2, 2}); }},
       {"mid moved by a setter", [&] { mid->transform().SetPosition({1, 1, 1}); }},
       {"mid turned by Rotate", [&] { mid->transform().Rotate({0, 0, 30}); }},
-      {"leaf written component-wise", [&] { leaf->transform().localPosition.y = -4; }},
+      {"leaf's local turn set from Euler angles", [&] { leaf->transform().SetLocalEulerAngles({10, 0, 0}); }},
       {"leaf moved to another parent", [&] { leaf->SetParent(other); }},
       {"the new parent moved", [&] { other->transform().Translate({0, 0, 7}); }},
       {"leaf back at the top, keeping its place", [&] { leaf->SetParent(nullptr); }},
       {"mid under leaf without keeping its place", [&] { mid->SetParent(leaf, false); }},
-      {"leaf, now an ancestor of mid, scaled", [&] { leaf->transform().localScale = {1, 3, 1}; }},
+      {"leaf, now an ancestor of mid, scaled", [&] { leaf->transform().SetLocalScale({1, 3, 1}); }},
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.what);

@@ -205,8 +205,8 @@ TEST(PhysicsQueries, AQueryRightAfterAMoveSeesTheMove) {
                                QueryTriggers::Collide, hit));
   EXPECT_EQ(hit.game_object.get(), mover);
   EXPECT_NEAR(hit.distance, 14.5f, 1e-3);
-  parent->transform().localScale = glm::vec3(4);
-  mover->transform().localPosition = glm::vec3(0, 0, 10);
+  parent->transform().SetLocalScale(glm::vec3(4));
+  mover->transform().SetLocalPosition(glm::vec3(0, 0, 10));
   parent->transform().SetPosition(glm::vec3(0, 0, 5));  // the mover: (0, 0, 45), 4 wide
   ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 0, 30), glm::vec3(0, 0, 1), 100, engine::kAllLayers,
                                QueryTriggers::Collide, hit));
@@ -271,7 +271,7 @@ TEST(PhysicsQueries, QueriesInAFrameSeeWhatMovedEarlierInThatFrameOnTheirLayers)
   cart->AddComponent<Stepper>();
   GameObject* bed = w.world().CreateObject("Bed", cart);
   bed->SetLayer(7);
-  bed->transform().localPosition = glm::vec3(0, 0, 5);
+  bed->transform().SetLocalPosition(glm::vec3(0, 0, 5));
   bed->AddComponent<engine::BoxCollider>()->size = glm::vec3(1);
   // A crowd on other layers that no query here asks about, moving too.
   for (int i = 0; i < 20; ++i) w.Sphere("Crowd", glm::vec3(-100 + 3 * i, 1, -40), 0.5f, 0)->AddComponent<Stepper>();
@@ -325,7 +325,7 @@ TEST(PhysicsQueries, BoundsAndClosestPointsFollowTheShapeAndItsObject) {
   PhysicsWorld w;
   GameObject* box = w.Box("Box", glm::vec3(10, 0, 0), glm::vec3(2, 2, 2));
   box->transform().SetEulerAngles(glm::vec3(0, 45, 0));
-  box->transform().localScale = glm::vec3(1, 3, 1);
+  box->transform().SetLocalScale(glm::vec3(1, 3, 1));
   auto* bc = box->GetComponent<engine::BoxCollider>();
   bc->center = glm::vec3(0, 1, 0);
   const engine::Aabb b = bc->bounds();
@@ -340,7 +340,7 @@ TEST(PhysicsQueries, BoundsAndClosestPointsFollowTheShapeAndItsObject) {
   EXPECT_NEAR(p.z, std::sqrt(0.5f), 1e-3);
 
   GameObject* ball = w.Sphere("Ball", glm::vec3(0, 5, 0), 1);
-  ball->transform().localScale = glm::vec3(1, 2, 0.5f);
+  ball->transform().SetLocalScale(glm::vec3(1, 2, 0.5f));
   auto* sc = ball->GetComponent<engine::SphereCollider>();
   EXPECT_NEAR(sc->bounds().extents.z, 2, 1e-5);
   const glm::vec3 q = sc->ClosestPoint(glm::vec3(0, 5, 10));
