@@ -22,6 +22,12 @@ void GameObject::SetLayer(int layer) {
   layer_ = layer;
 }
 
+void GameObject::SetStatic(bool s) {
+  if (s == static_) return;
+  static_ = s;
+  transform_.Changed();
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)
     if (!o->active_self_) return false;
