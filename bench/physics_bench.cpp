@@ -36,14 +36,14 @@ std::unique_ptr<RayScene> MakeScene(bool moving, bool level_rays) {
   floor->SetLayer(engine::kFloorLayer);
   floor->SetStatic(true);
   floor->transform().SetPosition(glm::vec3(0, -0.5f, 0));
-  floor->AddComponent<engine::BoxCollider>()->size = glm::vec3(200, 1, 200);
+  floor->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(200, 1, 200));
   engine::RandomGenerator rng(7);
   for (int i = 0; i < 4999; ++i) {
     engine::GameObject* o = w.CreateObject("Thing");
     o->SetStatic(!moving);
     o->transform().SetPosition(glm::vec3(rng.Range(-100.0f, 100.0f), rng.Range(0.0f, 2.0f), rng.Range(-100.0f, 100.0f)));
-    if (i % 2) o->AddComponent<engine::BoxCollider>()->size = glm::vec3(rng.Range(0.5f, 3.0f));
-    else o->AddComponent<engine::SphereCollider>()->radius = rng.Range(0.25f, 1.5f);
+    if (i % 2) o->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(rng.Range(0.5f, 3.0f)));
+    else o->AddComponent<engine::SphereCollider>()->SetRadius(rng.Range(0.25f, 1.5f));
   }
   w.Step(0.02f);
   for (int i = 0; i < 1024; ++i) {
@@ -144,15 +144,15 @@ std::unique_ptr<engine::World> MakeWalkers(int walkers, bool ground_ray) {
   floor->SetLayer(engine::kFloorLayer);
   floor->SetStatic(true);
   floor->transform().SetPosition(glm::vec3(0, -0.5f, 0));
-  floor->AddComponent<engine::BoxCollider>()->size = glm::vec3(200, 1, 200);
+  floor->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(200, 1, 200));
   engine::RandomGenerator rng(3);
   for (int i = 0; i < walkers; ++i) {
     engine::GameObject* o = world->CreateObject("Walker");
     const glm::vec3 at(rng.Range(-95.0f, 95.0f), 0, rng.Range(-95.0f, 95.0f));
     o->transform().SetPosition(at);
     auto* capsule = o->AddComponent<engine::CapsuleCollider>();
-    capsule->center = glm::vec3(0, 1, 0);
-    capsule->radius = 0.4f;
+    capsule->SetCenter(glm::vec3(0, 1, 0));
+    capsule->SetRadius(0.4f);
     auto* walker = o->AddComponent<Walker>();
     walker->ground_ray = ground_ray;
     walker->centre = at;
@@ -184,13 +184,13 @@ void QueryAmongMovers(benchmark::State& state) {
   floor->SetLayer(engine::kFloorLayer);
   floor->SetStatic(true);
   floor->transform().SetPosition(glm::vec3(0, -0.5f, 0));
-  floor->AddComponent<engine::BoxCollider>()->size = glm::vec3(400, 1, 400);
+  floor->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(400, 1, 400));
   engine::RandomGenerator rng(9);
   std::vector<engine::GameObject*> objects;
   for (int i = 0; i < movers; ++i) {
     engine::GameObject* o = world->CreateObject("Mover");
     o->transform().SetPosition(glm::vec3(rng.Range(-195.0f, 195.0f), 1, rng.Range(-195.0f, 195.0f)));
-    o->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+    o->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
     objects.push_back(o);
   }
   world->Step(0.02f);

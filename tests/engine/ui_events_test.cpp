@@ -445,7 +445,7 @@ TEST(UIEvents, WorldCollidersUnderTheCameraGetTapsTheInterfaceDoesNotTake) {
   camera->gameObject().SetTag("MainCamera");
   camera->transform().SetLocalPosition({0, 0, -10});
   GameObject* crate = scene.world.CreateObject("Crate");
-  crate->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
+  crate->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
   Log log;
   Record(crate, log);
   std::optional<glm::vec3> point;
