@@ -1,7 +1,7 @@
 // Ray casts against a colony-sized scene of 5,000 colliders (boxes and spheres over 200 x 200 units
 // of floor): the ground ray the colony casts for every character, and level rays across the scene.
 // Then whole frames of walking characters that each cast their ground ray, and single queries
-// among many moving colliders.
+// among many moving colliders (and among the same colliders at rest).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -173,9 +173,10 @@ BENCHMARK(WalkersFrame)
     ->Args({200, 0})->Args({200, 1})->Args({1000, 0})->Args({1000, 1})->Args({5000, 0})->Args({5000, 1})
     ->Unit(benchmark::kMillisecond);
 
-// Queries with `movers` non-static colliders over the floor, every one of them moved since the
-// last frame. `all_layers` 0: the ground ray (floor only); 1: a level ray that may hit any of them.
-void QueryAmongMovers(benchmark::State& state) {
+// Queries with `movers` colliders over the floor: non-static ones, every one of them moved since the
+// last frame, or (`moving` false) the same ones static. `all_layers` 0: the ground ray (floor only);
+// 1: a level ray that may hit any of them.
+void QueryAmong(benchmark::State& state, bool moving) {
   engine::Log::SetConsoleEnabled(false);
   const int movers = int(state.range(0));
   const bool all_layers = state.range(1) != 0;
@@ -189,12 +190,14 @@ void QueryAmongMovers(benchmark::State& state) {
   std::vector<engine::GameObject*> objects;
   for (int i = 0; i < movers; ++i) {
     engine::GameObject* o = world->CreateObject("Mover");
+    o->SetStatic(!moving);
     o->transform().SetPosition(glm::vec3(rng.Range(-195.0f, 195.0f), 1, rng.Range(-195.0f, 195.0f)));
     o->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
     objects.push_back(o);
   }
   world->Step(0.02f);
   for (engine::GameObject* o : objects) o->transform().Translate(glm::vec3(0.1f, 0, 0));
+  if (!moving) world->Step(0.02f);  // scenery moved in code is brought in at the next frame
   std::vector<glm::vec3> origins;
   for (int i = 0; i < 1024; ++i) origins.push_back(glm::vec3(rng.Range(-190.0f, 190.0f), 1, rng.Range(-190.0f, 190.0f)));
   size_t i = 0, hits = 0;
@@ -211,6 +214,15 @@ void QueryAmongMovers(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()));
   state.counters["hit_rate"] = double(hits) / double(std::max<int64_t>(state.iterations(), 1));
 }
+
+void QueryAmongMovers(benchmark::State& state) { QueryAmong(state, true); }
 BENCHMARK(QueryAmongMovers)
     ->ArgNames({"movers", "all_layers"})
+    ->Args({1000, 0})->Args({20000, 0})->Args({1000, 1})->Args({20000, 1});
+
+// The same scenes with nothing moving: what the rays cost among that many colliders (more of them
+// on a ray's way at 20,000), the figures QueryAmongMovers should match.
+void QueryAmongStill(benchmark::State& state) { QueryAmong(state, false); }
+BENCHMARK(QueryAmongStill)
+    ->ArgNames({"colliders", "all_layers"})
     ->Args({1000, 0})->Args({20000, 0})->Args({1000, 1})->Args({20000, 1});
