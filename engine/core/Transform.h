@@ -8,8 +8,9 @@
 //     Setting a value equal to the current one changes nothing and marks nothing.
 //   - the object, and every object under it, is listed once in its world's list of moved objects
 //     (World::TakeMoved), so whoever follows placements (physics) visits what moved instead of
-//     everything. Each transform keeps the round of the list it was last listed in; a new round
-//     starts when the list is taken.
+//     everything (a change stamp per transform would still have to be read on every one). Each
+//     transform keeps the round of the list it was last listed in; a new round starts when the
+//     list is taken.
 // The marking walk down the children stops at an object already stale and listed in this round:
 // everything under it is too, since a read of any object also rebuilds its ancestors and a new or
 // re-parented child is marked on arrival.
