@@ -64,7 +64,7 @@ void BM_WorldPositions(benchmark::State& state) {
     engine::GameObject* parent = nullptr;
     for (int d = 0; d < 4 && i + d < count; ++d) {
       engine::GameObject* o = world.CreateObject("Link", parent);
-      o->transform().localPosition = glm::vec3(1, float(d), float(i));
+      o->transform().SetLocalPosition(glm::vec3(1, float(d), float(i)));
       o->transform().SetLocalEulerAngles(glm::vec3(0, 15.0f * float(d), 0));
       objects.push_back(o);
       parent = o;

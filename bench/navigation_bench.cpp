@@ -29,7 +29,7 @@ void BuildColony(engine::World& w) {
     o->SetLayer(layer);
     o->transform().SetPosition(position);
     o->transform().SetEulerAngles(glm::vec3(0, yaw, 0));
-    o->AddComponent<engine::BoxCollider>()->size = size;
+    o->AddComponent<engine::BoxCollider>()->SetSize(size);
   };
   box(glm::vec3(0, -0.5f, 0), glm::vec3(200, 1, 200), engine::kFloorLayer, 0);
   box(glm::vec3(130, -0.5f, 0), glm::vec3(20, 1, 20), engine::kFloorLayer, 0);  // the island

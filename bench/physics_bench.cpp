@@ -1,7 +1,7 @@
 // Ray casts against a colony-sized scene of 5,000 colliders (boxes and spheres over 200 x 200 units
 // of floor): the ground ray the colony casts for every character, and level rays across the scene.
 // Then whole frames of walking characters that each cast their ground ray, and single queries
-// among many moving colliders.
+// among many moving colliders (and among the same colliders at rest).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -36,14 +36,14 @@ std::unique_ptr<RayScene> MakeScene(bool moving, bool level_rays) {
   floor->SetLayer(engine::kFloorLayer);
   floor->SetStatic(true);
   floor->transform().SetPosition(glm::vec3(0, -0.5f, 0));
-  floor->AddComponent<engine::BoxCollider>()->size = glm::vec3(200, 1, 200);
+  floor->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(200, 1, 200));
   engine::RandomGenerator rng(7);
   for (int i = 0; i < 4999; ++i) {
     engine::GameObject* o = w.CreateObject("Thing");
     o->SetStatic(!moving);
     o->transform().SetPosition(glm::vec3(rng.Range(-100.0f, 100.0f), rng.Range(0.0f, 2.0f), rng.Range(-100.0f, 100.0f)));
-    if (i % 2) o->AddComponent<engine::BoxCollider>()->size = glm::vec3(rng.Range(0.5f, 3.0f));
-    else o->AddComponent<engine::SphereCollider>()->radius = rng.Range(0.25f, 1.5f);
+    if (i % 2) o->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(rng.Range(0.5f, 3.0f)));
+    else o->AddComponent<engine::SphereCollider>()->SetRadius(rng.Range(0.25f, 1.5f));
   }
   w.Step(0.02f);
   for (int i = 0; i < 1024; ++i) {
@@ -144,15 +144,15 @@ std::unique_ptr<engine::World> MakeWalkers(int walkers, bool ground_ray) {
   floor->SetLayer(engine::kFloorLayer);
   floor->SetStatic(true);
   floor->transform().SetPosition(glm::vec3(0, -0.5f, 0));
-  floor->AddComponent<engine::BoxCollider>()->size = glm::vec3(200, 1, 200);
+  floor->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(200, 1, 200));
   engine::RandomGenerator rng(3);
   for (int i = 0; i < walkers; ++i) {
     engine::GameObject* o = world->CreateObject("Walker");
     const glm::vec3 at(rng.Range(-95.0f, 95.0f), 0, rng.Range(-95.0f, 95.0f));
     o->transform().SetPosition(at);
     auto* capsule = o->AddComponent<engine::CapsuleCollider>();
-    capsule->center = glm::vec3(0, 1, 0);
-    capsule->radius = 0.4f;
+    capsule->SetCenter(glm::vec3(0, 1, 0));
+    capsule->SetRadius(0.4f);
     auto* walker = o->AddComponent<Walker>();
     walker->ground_ray = ground_ray;
     walker->centre = at;
@@ -173,9 +173,10 @@ BENCHMARK(WalkersFrame)
     ->Args({200, 0})->Args({200, 1})->Args({1000, 0})->Args({1000, 1})->Args({5000, 0})->Args({5000, 1})
     ->Unit(benchmark::kMillisecond);
 
-// Queries with `movers` non-static colliders over the floor, every one of them moved since the
-// last frame. `all_layers` 0: the ground ray (floor only); 1: a level ray that may hit any of them.
-void QueryAmongMovers(benchmark::State& state) {
+// Queries with `movers` colliders over the floor: non-static ones, every one of them moved since the
+// last frame, or (`moving` false) the same ones static. `all_layers` 0: the ground ray (floor only);
+// 1: a level ray that may hit any of them.
+void QueryAmong(benchmark::State& state, bool moving) {
   engine::Log::SetConsoleEnabled(false);
   const int movers = int(state.range(0));
   const bool all_layers = state.range(1) != 0;
@@ -184,17 +185,19 @@ void QueryAmongMovers(benchmark::State& state) {
   floor->SetLayer(engine::kFloorLayer);
   floor->SetStatic(true);
   floor->transform().SetPosition(glm::vec3(0, -0.5f, 0));
-  floor->AddComponent<engine::BoxCollider>()->size = glm::vec3(400, 1, 400);
+  floor->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(400, 1, 400));
   engine::RandomGenerator rng(9);
   std::vector<engine::GameObject*> objects;
   for (int i = 0; i < movers; ++i) {
     engine::GameObject* o = world->CreateObject("Mover");
+    o->SetStatic(!moving);
     o->transform().SetPosition(glm::vec3(rng.Range(-195.0f, 195.0f), 1, rng.Range(-195.0f, 195.0f)));
-    o->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+    o->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
     objects.push_back(o);
   }
   world->Step(0.02f);
   for (engine::GameObject* o : objects) o->transform().Translate(glm::vec3(0.1f, 0, 0));
+  if (!moving) world->Step(0.02f);  // scenery moved in code is brought in at the next frame
   std::vector<glm::vec3> origins;
   for (int i = 0; i < 1024; ++i) origins.push_back(glm::vec3(rng.Range(-190.0f, 190.0f), 1, rng.Range(-190.0f, 190.0f)));
   size_t i = 0, hits = 0;
@@ -211,6 +214,15 @@ void QueryAmongMovers(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()));
   state.counters["hit_rate"] = double(hits) / double(std::max<int64_t>(state.iterations(), 1));
 }
+
+void QueryAmongMovers(benchmark::State& state) { QueryAmong(state, true); }
 BENCHMARK(QueryAmongMovers)
     ->ArgNames({"movers", "all_layers"})
+    ->Args({1000, 0})->Args({20000, 0})->Args({1000, 1})->Args({20000, 1});
+
+// The same scenes with nothing moving: what the rays cost among that many colliders (more of them
+// on a ray's way at 20,000), the figures QueryAmongMovers should match.
+void QueryAmongStill(benchmark::State& state) { QueryAmong(state, false); }
+BENCHMARK(QueryAmongStill)
+    ->ArgNames({"colliders", "all_layers"})
     ->Args({1000, 0})->Args({20000, 0})->Args({1000, 1})->Args({20000, 1});

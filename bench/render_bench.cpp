@@ -16,7 +16,7 @@ void BuildFrame(benchmark::State& state) {
   engine::Screen::SetSize(1280, 720);
   engine::World world;
   auto* cam = world.CreateObject("cam")->AddComponent<engine::Camera>();
-  cam->transform().localPosition = {0, 40, -60};
+  cam->transform().SetLocalPosition({0, 40, -60});
   cam->transform().SetLocalEulerAngles({35, 0, 0});
   world.CreateObject("sun")->AddComponent<engine::Light>()->transform().SetLocalEulerAngles({50, 30, 0});
   const char* meshes[] = {"box", "sphere", "cylinder", "capsule"};
@@ -24,7 +24,7 @@ void BuildFrame(benchmark::State& state) {
   for (int i = 0; i < count; ++i) {
     auto* r = world.CreateObject("o")->AddComponent<engine::MeshRenderer>();
     r->mesh = meshes[i % 4];
-    r->transform().localPosition = {float(i % 100) - 50, 0.5f, float(i / 100) - 25};
+    r->transform().SetLocalPosition({float(i % 100) - 50, 0.5f, float(i / 100) - 25});
     auto m = std::make_shared<engine::Material>();
     m->color = {float(i % 7) / 7, 0.5f, 0.3f, 1};
     r->SetSharedMaterial(m);

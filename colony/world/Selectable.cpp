@@ -30,7 +30,7 @@ void Selectable::OnCreate() {
     engine::GameObject* marker =
         self.world().Instantiate(assets->selection_circle, self.transform().position(), glm::quat(1, 0, 0, 0), &self);
     if (marker) {
-      marker->transform().localScale = glm::vec3(selection_size);
+      marker->transform().SetLocalScale(glm::vec3(selection_size));
       marker->SetActive(false);
       select_fx.Reset(marker);
     }

@@ -322,14 +322,14 @@ void Animator::ApplyMotion() {
       if (!ca && !cb) continue;
       auto value = [&](const AnimationCurve* c, const AnimationClip* clip, float time) -> glm::vec3 {
         if (c) return c->Sample(ClipTime(*clip, time));
-        return t.property == AnimatedProperty::Position ? tr.localPosition
-               : t.property == AnimatedProperty::Scale  ? tr.localScale
+        return t.property == AnimatedProperty::Position ? tr.localPosition()
+               : t.property == AnimatedProperty::Scale  ? tr.localScale()
                                                         : tr.localEulerAngles();
       };
       glm::vec3 va = value(ca, a, current_.time), vb = b ? value(cb, b, next_.time) : va;
-      if (t.property == AnimatedProperty::Rotation) tr.localRotation = glm::slerp(Euler(va), Euler(vb), w);
-      else if (t.property == AnimatedProperty::Position) tr.localPosition = glm::mix(va, vb, w);
-      else tr.localScale = glm::mix(va, vb, w);
+      if (t.property == AnimatedProperty::Rotation) tr.SetLocalRotation(glm::slerp(Euler(va), Euler(vb), w));
+      else if (t.property == AnimatedProperty::Position) tr.SetLocalPosition(glm::mix(va, vb, w));
+      else tr.SetLocalScale(glm::mix(va, vb, w));
       continue;
     }
     const glm::vec3 oa = ca ? ca->Sample(ClipTime(*a, current_.time)) : Neutral(t.property);
@@ -337,14 +337,14 @@ void Animator::ApplyMotion() {
     const glm::vec3 offset = b ? glm::mix(oa, ob, w) : oa;
     // Take the old offset out and put the new one in, so that other code may move the object too.
     switch (t.property) {
-      case AnimatedProperty::Position: tr.localPosition += offset - t.offset; break;
+      case AnimatedProperty::Position: tr.SetLocalPosition(tr.localPosition() + offset - t.offset); break;
       case AnimatedProperty::Rotation:
-        tr.localRotation = glm::normalize(tr.localRotation * glm::inverse(Euler(t.offset)) * Euler(offset));
+        tr.SetLocalRotation(glm::normalize(tr.localRotation() * glm::inverse(Euler(t.offset)) * Euler(offset)));
         break;
       case AnimatedProperty::Scale: {
-        glm::vec3 base = tr.localScale;
+        glm::vec3 base = tr.localScale();
         for (int i = 0; i < 3; ++i) base[i] = t.offset[i] != 0 ? base[i] / t.offset[i] : base[i];
-        tr.localScale = base * offset;
+        tr.SetLocalScale(base * offset);
         break;
       }
     }

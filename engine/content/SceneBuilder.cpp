@@ -151,11 +151,17 @@ void SceneBuilder::ApplyObjectKeys(GameObject& object, const Json& entry, LoadCo
       if (v.is_boolean()) object.SetStatic(v.get<bool>());
       else ctx.Problem(p, "expected a bool");
     } else if (key == "position") {
-      FieldCodec<glm::vec3>::Read(object.transform().localPosition, v, ctx, p);
+      glm::vec3 position = object.transform().localPosition();
+      FieldCodec<glm::vec3>::Read(position, v, ctx, p);
+      object.transform().SetLocalPosition(position);
     } else if (key == "rotation") {
-      FieldCodec<glm::quat>::Read(object.transform().localRotation, v, ctx, p);
+      glm::quat rotation = object.transform().localRotation();
+      FieldCodec<glm::quat>::Read(rotation, v, ctx, p);
+      object.transform().SetLocalRotation(rotation);
     } else if (key == "scale") {
-      FieldCodec<glm::vec3>::Read(object.transform().localScale, v, ctx, p);
+      glm::vec3 scale = object.transform().localScale();
+      FieldCodec<glm::vec3>::Read(scale, v, ctx, p);
+      object.transform().SetLocalScale(scale);
     } else if (key == "components") {
       if (!v.is_array()) {
         ctx.Problem(p, "expected an array of components");

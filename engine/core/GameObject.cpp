@@ -22,6 +22,12 @@ void GameObject::SetLayer(int layer) {
   layer_ = layer;
 }
 
+void GameObject::SetStatic(bool s) {
+  if (s == static_) return;
+  static_ = s;
+  transform_.Changed();
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)
     if (!o->active_self_) return false;
@@ -68,8 +74,8 @@ void GameObject::SetParent(GameObject* parent, bool keep_world) {
     transform_.SetPosition(pos);
     transform_.SetRotation(rot);
     glm::vec3 ps = parent_ ? parent_->transform_.lossyScale() : glm::vec3(1);
-    transform_.localScale = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                                      ps.z != 0 ? scale.z / ps.z : scale.z);
+    transform_.SetLocalScale(glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                                       ps.z != 0 ? scale.z / ps.z : scale.z));
   }
   const bool now = activeInHierarchy();
   if (was != now) {

@@ -30,9 +30,10 @@ class GameObject : public Referable {
   // 0..31; see Layers.h for names.
   int layer() const { return layer_; }
   void SetLayer(int layer);
-  // Static objects are part of the baked world (navigation, static colliders).
+  // Static objects are part of the baked world (navigation, static colliders). A change lists the
+  // object as moved (World::TakeMoved), since physics keeps static colliders apart.
   bool isStatic() const { return static_; }
-  void SetStatic(bool s) { static_ = s; }
+  void SetStatic(bool s);
 
   bool activeSelf() const { return active_self_; }
   bool activeInHierarchy() const;

@@ -1,11 +1,11 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
-#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -46,47 +46,55 @@ glm::vec3 EulerFromQuat(const glm::quat& q_in) {
   return {Wrap360(glm::degrees(pitch)), Wrap360(glm::degrees(yaw)), Wrap360(glm::degrees(roll))};
 }
 
-namespace {
-uint64_t g_placement_version = 0;
-}  // namespace
-
-const Transform::WorldPlacement& Transform::Placement() const {
+void Transform::Rebuild() const {
   WorldPlacement& p = placement_;
-  const WorldPlacement* up = nullptr;
-  if (p.version != 0) {
-    // The parent is the one it was built under (a change of parent clears the version).
-    up = p.parent ? &p.parent->Placement() : nullptr;
-    // Bit for bit: cheaper than float compares, and a NaN stays cached rather than rebuilt each read.
-    if ((!up || p.parent_version == up->version) &&
-        std::memcmp(&p.local_position, &localPosition, sizeof(glm::vec3)) == 0 &&
-        std::memcmp(&p.local_rotation, &localRotation, sizeof(glm::quat)) == 0 &&
-        std::memcmp(&p.local_scale, &localScale, sizeof(glm::vec3)) == 0)
-      return p;
-  } else {
-    GameObject* parent_object = owner_.parent();
-    p.parent = parent_object ? &parent_object->transform() : nullptr;
-    up = p.parent ? &p.parent->Placement() : nullptr;
-  }
-  const glm::mat4 local = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-                          glm::scale(glm::mat4(1), localScale);
+  const GameObject* parent_object = owner_.parent();
+  const WorldPlacement* up = parent_object ? &parent_object->transform().Placement() : nullptr;
+  const glm::mat4 local = glm::translate(glm::mat4(1), local_position_) * glm::mat4_cast(local_rotation_) *
+                          glm::scale(glm::mat4(1), local_scale_);
   if (up) {
     p.local_to_world = up->local_to_world * local;
-    p.position = glm::vec3(up->local_to_world * glm::vec4(localPosition, 1));
-    p.rotation = up->rotation * localRotation;
-    p.lossy_scale = up->lossy_scale * localScale;
+    p.position = glm::vec3(up->local_to_world * glm::vec4(local_position_, 1));
+    p.rotation = up->rotation * local_rotation_;
+    p.lossy_scale = up->lossy_scale * local_scale_;
   } else {
     p.local_to_world = local;
-    p.position = localPosition;
-    p.rotation = localRotation;
-    p.lossy_scale = localScale;
+    p.position = local_position_;
+    p.rotation = local_rotation_;
+    p.lossy_scale = local_scale_;
   }
-  p.local_position = localPosition;
-  p.local_rotation = localRotation;
-  p.local_scale = localScale;
-  p.parent_version = up ? up->version : 0;
-  p.version = ++g_placement_version;
   p.has_inverse = false;
-  return p;
+  stale_ = false;
+}
+
+void Transform::Changed() {
+  World& world = owner_.world();
+  if (listed_round_ == world.moved_round_) {
+    if (stale_) return;  // and so is everything below, listed in this round too
+  } else {
+    listed_round_ = world.moved_round_;
+    world.moved_.push_back(&owner_);
+  }
+  stale_ = true;
+  for (GameObject* child : owner_.children()) child->transform().Changed();
+}
+
+void Transform::SetLocalPosition(const glm::vec3& position) {
+  if (position == local_position_) return;
+  local_position_ = position;
+  Changed();
+}
+
+void Transform::SetLocalRotation(const glm::quat& rotation) {
+  if (rotation == local_rotation_) return;
+  local_rotation_ = rotation;
+  Changed();
+}
+
+void Transform::SetLocalScale(const glm::vec3& scale) {
+  if (scale == local_scale_) return;
+  local_scale_ = scale;
+  Changed();
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
@@ -99,22 +107,16 @@ glm::mat4 Transform::worldToLocalMatrix() const {
   return p.world_to_local;
 }
 
-glm::vec3 Transform::position() const { return Placement().position; }
-
 void Transform::SetPosition(const glm::vec3& world) {
-  if (GameObject* p = owner_.parent()) localPosition = p->transform().InverseTransformPoint(world);
-  else localPosition = world;
+  if (GameObject* p = owner_.parent()) SetLocalPosition(p->transform().InverseTransformPoint(world));
+  else SetLocalPosition(world);
 }
-
-glm::quat Transform::rotation() const { return Placement().rotation; }
 
 void Transform::SetRotation(const glm::quat& world) {
   glm::quat w = glm::length(world) > 0 ? glm::normalize(world) : glm::quat(1, 0, 0, 0);
-  if (GameObject* p = owner_.parent()) localRotation = glm::normalize(glm::inverse(p->transform().rotation()) * w);
-  else localRotation = w;
+  if (GameObject* p = owner_.parent()) SetLocalRotation(glm::normalize(glm::inverse(p->transform().rotation()) * w));
+  else SetLocalRotation(w);
 }
-
-glm::vec3 Transform::lossyScale() const { return Placement().lossy_scale; }
 
 void Transform::SetForward(const glm::vec3& direction) {
   float len = glm::length(direction);

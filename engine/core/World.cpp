@@ -120,6 +120,7 @@ GameObject* World::NewObject(const std::string& name, GameObject* parent) {
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(raw);
+    raw->transform_.ParentChanged();
     // Made under a dying parent, it dies with it (in the same removal walk when that has begun).
     raw->destroy_marked_ = parent->destroy_marked_;
     raw->removing_ = parent->removing_;
@@ -419,7 +420,16 @@ void World::Compact(bool free_memory) {
     released_since_compact_ = false;
   }
   if (OrderDirty()) RefreshOrder();
-  if (free_memory) graveyard_.clear();
+  if (free_memory && !graveyard_.empty()) {
+    std::erase_if(moved_, [](const GameObject* o) { return o->IsReleased(); });
+    graveyard_.clear();
+  }
+}
+
+void World::TakeMoved(std::vector<GameObject*>& into) {
+  into.clear();
+  into.swap(moved_);
+  ++moved_round_;
 }
 
 bool World::Findable(const Component& c, bool include_inactive) {

@@ -114,6 +114,14 @@ class World {
     return out;
   }
 
+  // ---- moves
+  // Hands over the objects whose world placement may have changed since the last call (a local
+  // value set, a parent changed, the static flag changed; each object under such an object too),
+  // each once, and starts a new round of the list (Transform.h). Objects whose memory was freed
+  // meanwhile are left out; removed ones whose memory stays are not. The physics system takes it
+  // before each step and query, so it is the list's one reader.
+  void TakeMoved(std::vector<GameObject*>& into);
+
   // ---- scenes (content/scenes/<name>.json)
   bool SceneExists(const std::string& name) const;
   const std::string& activeSceneName() const { return active_scene_; }
@@ -197,6 +205,7 @@ class World {
   friend class Component;
   friend class SceneBuilder;
   friend class EngineWalk;
+  friend class Transform;
 
   struct RoutineEntry {
     RoutineId id;
@@ -269,6 +278,8 @@ class World {
   std::vector<Component*> component_destroy_queue_;
   std::vector<DelayedDestroy> delayed_destroys_;
   std::vector<std::shared_ptr<Referable>> graveyard_;  // released, freed at the end of a frame
+  std::vector<GameObject*> moved_;  // TakeMoved's list, of round moved_round_
+  uint64_t moved_round_ = 1;
   std::vector<RoutineEntry> routines_;
   RoutineId next_routine_id_ = 1;
   std::vector<std::unique_ptr<WorldSystem>> systems_;

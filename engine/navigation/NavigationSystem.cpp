@@ -36,7 +36,7 @@ NavMeshInput NavigationSystem::CollectInput() const {
     volumes = settings->area_volumes;
   }
   for (Collider* c : world_.FindObjectsOfType<Collider>()) {
-    if (!c->isActiveAndEnabled() || c->is_trigger || !c->gameObject().isStatic()) continue;
+    if (!c->isActiveAndEnabled() || c->isTrigger() || !c->gameObject().isStatic()) continue;
     const size_t first_vertex = in.vertices.size();
     c->AppendWorldTriangles(in.vertices, in.triangles);
     const bool ground = ground_layers & MaskOf(c->gameObject().layer());

@@ -11,12 +11,12 @@ ENGINE_REGISTER_TYPE(BoxCollider, "BoxCollider");
 ColliderShape BoxCollider::shape() const {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Box;
-  s.center = center;
-  s.size = glm::abs(size);
+  s.center = center_;
+  s.size = glm::abs(size_);
   return s;
 }
 
-Aabb BoxCollider::LocalBounds() const { return {center, glm::abs(size) * 0.5f}; }
+Aabb BoxCollider::LocalBounds() const { return {center_, glm::abs(size_) * 0.5f}; }
 
 glm::vec3 BoxCollider::ClosestPoint(const glm::vec3& position) const {
   // In the object's own frame the box is axis-aligned; scale stays in the matrix.

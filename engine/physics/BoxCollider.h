@@ -6,8 +6,10 @@ namespace engine {
 
 class BoxCollider : public Collider {
  public:
-  glm::vec3 center{0.0f};
-  glm::vec3 size{1.0f};
+  const glm::vec3& center() const { return center_; }
+  void SetCenter(const glm::vec3& center) { SetShapeField(center_, center); }
+  const glm::vec3& size() const { return size_; }
+  void SetSize(const glm::vec3& size) { SetShapeField(size_, size); }
 
   ColliderShape shape() const override;
   glm::vec3 ClosestPoint(const glm::vec3& position) const override;
@@ -16,12 +18,16 @@ class BoxCollider : public Collider {
   template <class T>
   static void Describe(TypeBuilder<T>& t) {
     Collider::Describe(t);
-    t.Field("center", &BoxCollider::center);
-    t.Field("size", &BoxCollider::size);
+    t.Field("center", &BoxCollider::center_);
+    t.Field("size", &BoxCollider::size_);
   }
 
  protected:
   Aabb LocalBounds() const override;
+
+ private:
+  glm::vec3 center_{0.0f};
+  glm::vec3 size_{1.0f};
 };
 
 }  // namespace engine

@@ -16,31 +16,31 @@ int Axis(int direction) { return direction >= 0 && direction <= 2 ? direction : 
 ColliderShape CapsuleCollider::shape() const {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Capsule;
-  s.center = center;
-  s.radius = std::abs(radius);
-  s.height = std::abs(height);
-  s.direction = Axis(direction);
+  s.center = center_;
+  s.radius = std::abs(radius_);
+  s.height = std::abs(height_);
+  s.direction = Axis(direction_);
   return s;
 }
 
 void CapsuleCollider::WorldSegment(glm::vec3& a, glm::vec3& b, float& world_radius) const {
-  const int axis = Axis(direction);
+  const int axis = Axis(direction_);
   const glm::vec3 s = glm::abs(transform().lossyScale());
-  world_radius = std::abs(radius) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-  const float half = std::max(std::abs(height) * s[axis] * 0.5f - world_radius, 0.0f);
+  world_radius = std::abs(radius_) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+  const float half = std::max(std::abs(height_) * s[axis] * 0.5f - world_radius, 0.0f);
   glm::vec3 local_axis(0);
   local_axis[axis] = 1;
   const glm::vec3 dir = transform().rotation() * local_axis;
-  const glm::vec3 c = transform().TransformPoint(center);
+  const glm::vec3 c = transform().TransformPoint(center_);
   a = c - dir * half;
   b = c + dir * half;
 }
 
 Aabb CapsuleCollider::LocalBounds() const {
-  const int axis = Axis(direction);
-  glm::vec3 e(std::abs(radius));
-  e[axis] = std::max(std::abs(height) * 0.5f, std::abs(radius));
-  return {center, e};
+  const int axis = Axis(direction_);
+  glm::vec3 e(std::abs(radius_));
+  e[axis] = std::max(std::abs(height_) * 0.5f, std::abs(radius_));
+  return {center_, e};
 }
 
 Aabb CapsuleCollider::bounds() const {

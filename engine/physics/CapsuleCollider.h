@@ -7,10 +7,14 @@ namespace engine {
 
 class CapsuleCollider : public Collider {
  public:
-  glm::vec3 center{0.0f};
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;
+  const glm::vec3& center() const { return center_; }
+  void SetCenter(const glm::vec3& center) { SetShapeField(center_, center); }
+  float radius() const { return radius_; }
+  void SetRadius(float radius) { SetShapeField(radius_, radius); }
+  float height() const { return height_; }
+  void SetHeight(float height) { SetShapeField(height_, height); }
+  int direction() const { return direction_; }
+  void SetDirection(int direction) { SetShapeField(direction_, direction); }
 
   // The world-space segment between the centres of the two caps, and the world radius.
   void WorldSegment(glm::vec3& a, glm::vec3& b, float& world_radius) const;
@@ -23,14 +27,20 @@ class CapsuleCollider : public Collider {
   template <class T>
   static void Describe(TypeBuilder<T>& t) {
     Collider::Describe(t);
-    t.Field("center", &CapsuleCollider::center);
-    t.Field("radius", &CapsuleCollider::radius);
-    t.Field("height", &CapsuleCollider::height);
-    t.Field("direction", &CapsuleCollider::direction);
+    t.Field("center", &CapsuleCollider::center_);
+    t.Field("radius", &CapsuleCollider::radius_);
+    t.Field("height", &CapsuleCollider::height_);
+    t.Field("direction", &CapsuleCollider::direction_);
   }
 
  protected:
   Aabb LocalBounds() const override;
+
+ private:
+  glm::vec3 center_{0.0f};
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  int direction_ = 1;
 };
 
 }  // namespace engine

@@ -5,12 +5,16 @@
 //
 // Colliders on the same object as an enabled Rigidbody form that body's shape (triggers excepted:
 // a trigger always follows its object on its own). Every other collider follows its object's
-// transform and its own fields: non-static objects are re-read before each physics step and before
-// each query that asks for their layer (about 25 ns per collider and query; a ground ray against the
-// floor layer never looks at the characters walking on it), static ones (GameObject::isStatic) once
-// a frame, so a static object moved or reshaped in code is seen from the next frame on. Mark scenery
-// static. Queries know a non-static collider by the layer it had when last re-read: one whose layer
-// changed and that moved before anything re-read it is found at its old place on its new layer.
+// transform. Nothing is looked for: the physics world is told what changed and brings it in before
+// the next physics step or query, whatever layers the query asks for, so a query costs the same
+// however many colliders move elsewhere:
+//   - a move of the object or of anything above it (Transform's setters, a change of parent) or of
+//     its static flag, through the world's list of moved objects (World::TakeMoved). Static
+//     objects (GameObject::isStatic) that moved are brought in once a frame, at its start, so a
+//     static object moved in code is seen from the next frame on. Mark scenery static.
+//   - a change of the collider's shape or trigger flag, through its setters (and SetMesh,
+//     SetHeights), rebuilt before the next step or query, static or not.
+// A layer changed in code counts at once.
 //
 // Trigger and collision hooks (Component::OnTriggerEnter/Exit, OnCollisionEnter) go to every
 // component of the collider's object (disabled ones too), and of its rigid body's object when that
@@ -33,7 +37,8 @@ struct ColliderSlot;
 class Collider : public Component {
  public:
   // Only reports overlaps; bodies pass through it.
-  bool is_trigger = false;
+  bool isTrigger() const { return is_trigger_; }
+  void SetTrigger(bool trigger) { SetShapeField(is_trigger_, trigger); }
 
   // World-space box around the shape, computed from the shape (also while disabled).
   virtual Aabb bounds() const;
@@ -56,20 +61,28 @@ class Collider : public Component {
   template <class T>
   static void Describe(TypeBuilder<T>& t) {
     Component::Describe(t);
-    t.Field("is_trigger", &Collider::is_trigger);
+    t.Field("is_trigger", &Collider::is_trigger_);
   }
 
  protected:
   // The shape's box in the object's local space (before scale); bounds() transforms its corners.
   virtual Aabb LocalBounds() const = 0;
-  // Tells the physics world to rebuild the shape (for data the shape description only versions).
+  // Tells the physics world to rebuild the shape before its next step or query.
   void ShapeDataChanged();
+  // The setters of the fields that make the shape: a new value rebuilds it.
+  template <class V>
+  void SetShapeField(V& field, const V& value) {
+    if (field == value) return;
+    field = value;
+    ShapeDataChanged();
+  }
   // Appends the local box's corners through the object's transform (boxes, meshes, heightfields).
   static void AppendBoxTriangles(const glm::mat4& to_world, const glm::vec3& local_min, const glm::vec3& local_max,
                                  std::vector<glm::vec3>& vertices, std::vector<int>& indices);
 
  private:
   friend class PhysicsSystem;
+  bool is_trigger_ = false;
   ColliderSlot* slot_ = nullptr;  // the physics system's record while in the world
 };
 

@@ -32,7 +32,7 @@ float HeightfieldCollider::SampleHeight(int x, int z) const {
     return 0;
   }
   const float h = heights[index];
-  return std::isfinite(h) ? h * size.y : 0.0f;
+  return std::isfinite(h) ? h * size_.y : 0.0f;
 }
 
 void HeightfieldCollider::HeightRange(float& lo, float& hi) const {
@@ -48,7 +48,7 @@ void HeightfieldCollider::HeightRange(float& lo, float& hi) const {
 ColliderShape HeightfieldCollider::shape() const {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Heightfield;
-  s.size = size;
+  s.size = size_;
   // Resolutions are part of the data: fold them into the version so that a change is noticed.
   s.data_version = version_ * 1000003u + uint64_t(samplesX()) * 7919u + uint64_t(samplesZ()) + heights.size() * 31u;
   return s;
@@ -57,7 +57,7 @@ ColliderShape HeightfieldCollider::shape() const {
 Aabb HeightfieldCollider::LocalBounds() const {
   float lo, hi;
   HeightRange(lo, hi);
-  return Aabb::FromMinMax(glm::vec3(0, lo, 0), glm::vec3(size.x, hi, size.z));
+  return Aabb::FromMinMax(glm::vec3(0, lo, 0), glm::vec3(size_.x, hi, size_.z));
 }
 
 void HeightfieldCollider::AppendWorldTriangles(std::vector<glm::vec3>& vertices, std::vector<int>& indices) const {
@@ -66,7 +66,8 @@ void HeightfieldCollider::AppendWorldTriangles(std::vector<glm::vec3>& vertices,
   const int base = static_cast<int>(vertices.size());
   for (int z = 0; z < nz; ++z)
     for (int x = 0; x < nx; ++x) {
-      const glm::vec3 local(size.x * float(x) / float(nx - 1), SampleHeight(x, z), size.z * float(z) / float(nz - 1));
+      const glm::vec3 local(size_.x * float(x) / float(nx - 1), SampleHeight(x, z),
+                            size_.z * float(z) / float(nz - 1));
       vertices.push_back(glm::vec3(m * glm::vec4(local, 1)));
     }
   for (int z = 0; z + 1 < nz; ++z)

@@ -13,8 +13,9 @@ class HeightfieldCollider : public Collider {
  public:
   int resolution_x = 2;
   int resolution_z = 2;
-  glm::vec3 size{10.0f, 1.0f, 10.0f};
   std::vector<float> heights;
+  const glm::vec3& size() const { return size_; }
+  void SetSize(const glm::vec3& size) { SetShapeField(size_, size); }
 
   void SetHeights(int new_resolution_x, int new_resolution_z, std::vector<float> new_heights);
   int samplesX() const;
@@ -32,7 +33,7 @@ class HeightfieldCollider : public Collider {
     Collider::Describe(t);
     t.Field("resolution_x", &HeightfieldCollider::resolution_x);
     t.Field("resolution_z", &HeightfieldCollider::resolution_z);
-    t.Field("size", &HeightfieldCollider::size);
+    t.Field("size", &HeightfieldCollider::size_);
     t.Field("heights", &HeightfieldCollider::heights);
   }
 
@@ -40,6 +41,7 @@ class HeightfieldCollider : public Collider {
   Aabb LocalBounds() const override;
 
  private:
+  glm::vec3 size_{10.0f, 1.0f, 10.0f};
   uint64_t version_ = 0;
   mutable uint64_t warned_version_ = ~uint64_t(0);
 };

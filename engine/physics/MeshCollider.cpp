@@ -39,7 +39,7 @@ std::vector<int> MeshCollider::ValidTriangles() const {
 ColliderShape MeshCollider::shape() const {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Mesh;
-  s.convex = convex;
+  s.convex = convex_;
   s.data_version = version_;
   return s;
 }

@@ -14,7 +14,8 @@ class MeshCollider : public Collider {
  public:
   std::vector<glm::vec3> vertices;
   std::vector<int> triangles;
-  bool convex = false;
+  bool convex() const { return convex_; }
+  void SetConvex(bool convex) { SetShapeField(convex_, convex); }
 
   void SetMesh(std::vector<glm::vec3> new_vertices, std::vector<int> new_triangles);
   // The triangles whose three indices are valid (the rest are logged once per mesh).
@@ -28,13 +29,14 @@ class MeshCollider : public Collider {
     Collider::Describe(t);
     t.Field("vertices", &MeshCollider::vertices);
     t.Field("triangles", &MeshCollider::triangles);
-    t.Field("convex", &MeshCollider::convex);
+    t.Field("convex", &MeshCollider::convex_);
   }
 
  protected:
   Aabb LocalBounds() const override;
 
  private:
+  bool convex_ = false;
   uint64_t version_ = 0;
   mutable uint64_t warned_version_ = ~uint64_t(0);
 };

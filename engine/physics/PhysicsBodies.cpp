@@ -85,12 +85,15 @@ void PhysicsSystem::Impl::Teleport(BodySlot& b) {
   if (b.in_world) dynamics.updateSingleAabb(b.body.get());
 }
 
-void PhysicsSystem::Impl::RefreshBody(BodySlot& b) {
-  bodies_by_layer.Place(b, b.object->layer());
+void PhysicsSystem::Impl::RefreshBodySettings(BodySlot& b) {
   if (b.rigidbody->is_kinematic != b.kinematic) RebuildCompound(b);
   else ApplyBodySettings(b, false);
-  if (b.pose.Matches(*b.object)) return;
-  const glm::vec3 scale = b.object->transform().lossyScale();
+}
+
+void PhysicsSystem::Impl::FollowBody(BodySlot& b) {
+  if (b.wrote_back) return;
+  const Transform& t = b.object->transform();
+  const glm::vec3 scale = t.lossyScale();
   if (scale != b.scale) {
     b.scale = scale;
     for (ColliderSlot* m : b.members) {
@@ -99,14 +102,19 @@ void PhysicsSystem::Impl::RefreshBody(BodySlot& b) {
     }
     RebuildCompound(b);
   }
+  // A move and back again, or a value written as it was, leaves a resting body resting.
+  if (Pose(t.position(), t.rotation()) == b.body->getWorldTransform()) return;
   Teleport(b);
-  b.pose.Capture(*b.object);
 }
 
 void PhysicsSystem::SettleBody(Rigidbody& rigidbody) {
   BodySlot* b = rigidbody.slot_;
   if (!b || impl_->syncing) return;
-  impl_->RefreshBody(*b);
+  impl_->syncing = true;
+  impl_->RebuildDirty();
+  impl_->BringInMoves(false);
+  impl_->RefreshBodySettings(*b);
+  impl_->syncing = false;
 }
 
 void PhysicsSystem::AddBody(Rigidbody& rigidbody) {
@@ -132,12 +140,10 @@ void PhysicsSystem::AddBody(Rigidbody& rigidbody) {
   b->body->setDamping(0, 0);
   b->body->setWorldTransform(pose);
   b->body->setInterpolationWorldTransform(pose);
-  b->pose.Capture(object);
   b->scale = object.transform().lossyScale();
   BodySlot* raw = b.get();
-  impl_->body_by_object[&object] = raw;
+  impl_->records[&object].body = raw;
   rigidbody.slot_ = raw;
-  impl_->bodies_by_layer.Place(*raw, object.layer());
   impl_->bodies.push_back(std::move(b));
   impl_->RebuildCompound(*raw);
   // The colliders here become its parts; those below it change family.
@@ -160,8 +166,8 @@ void PhysicsSystem::RemoveBody(Rigidbody& rigidbody) {
     impl_->MarkDirty(*m);
   }
   b->members.clear();
-  impl_->body_by_object.erase(b->object);
-  impl_->bodies_by_layer.Remove(*b);
+  impl_->records[b->object].body = nullptr;
+  impl_->DropRecordIfEmpty(*b->object);
   for (Collider* c : b->object->GetComponentsInChildren<Collider>(true))
     if (c->slot_) impl_->MarkDirty(*c->slot_);
   std::erase_if(impl_->bodies, [b](const auto& p) { return p.get() == b; });

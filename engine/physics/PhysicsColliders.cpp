@@ -11,30 +11,9 @@
 
 namespace engine {
 
-void PhysicsSystem::Impl::Insert(std::unique_ptr<ColliderSlot> slot, bool is_static) {
-  auto& group = is_static ? static_group : moving_group;
-  slot->in_static_group = is_static;
-  slot->group_index = group.size();
-  if (!is_static) moving_by_layer.Place(*slot, slot->object->layer());
-  group.push_back(std::move(slot));
-}
-
-std::unique_ptr<ColliderSlot> PhysicsSystem::Impl::Take(ColliderSlot& s) {
-  auto& group = GroupOf(s);
-  const size_t index = s.group_index;
-  moving_by_layer.Remove(s);
-  std::unique_ptr<ColliderSlot> out = std::move(group[index]);
-  if (index + 1 != group.size()) {
-    group[index] = std::move(group.back());
-    group[index]->group_index = index;
-  }
-  group.pop_back();
-  return out;
-}
-
-void PhysicsSystem::Impl::PlaceInGroup(ColliderSlot& s, bool is_static) {
-  if (s.in_static_group == is_static) return;
-  Insert(Take(s), is_static);
+void PhysicsSystem::Impl::DropRecordIfEmpty(const GameObject& object) {
+  auto it = records.find(&object);
+  if (it != records.end() && !it->second.colliders && !it->second.body) records.erase(it);
 }
 
 const void* PhysicsSystem::Impl::FamilyOf(const Collider& c) {
@@ -51,13 +30,12 @@ btTransform PhysicsSystem::Impl::StandalonePose(const ColliderSlot& s) const {
 void PhysicsSystem::Impl::Attach(ColliderSlot& s) {
   Collider& c = *s.collider;
   GameObject& o = *s.object;
-  s.trigger = c.is_trigger;
+  s.trigger = c.isTrigger();
   s.shape = c.shape();
   s.is_static = o.isStatic();
   s.scale = o.transform().lossyScale();
-  s.pose.Capture(o);
   s.family = FamilyOf(c);
-  PlaceInGroup(s, s.is_static);
+  s.parents.Capture(o);
   BodySlot* body = s.trigger ? nullptr : BodyOn(o);
   BuildShape(s, body != nullptr);
   if (body) {
@@ -101,50 +79,28 @@ void PhysicsSystem::Impl::Rebuild(ColliderSlot& s) {
   Attach(s);
 }
 
-void PhysicsSystem::Impl::Check(ColliderSlot& s) {
-  if (!s.built) {
-    Rebuild(s);
-    return;
-  }
-  const Collider& c = *s.collider;
+void PhysicsSystem::Impl::Follow(ColliderSlot& s) {
   const GameObject& o = *s.object;
-  if (c.is_trigger != s.trigger || o.isStatic() != s.is_static || !(c.shape() == s.shape)) {
+  if (!s.built || o.isStatic() != s.is_static) {
     Rebuild(s);
     return;
   }
-  if (s.body || s.pose.Matches(o)) return;  // a body's part moves with the body
-  if (o.transform().lossyScale() != s.scale || FamilyOf(c) != s.family) {
+  if (s.body) return;  // a body's part moves with the body
+  if (!s.parents.Matches(o)) {
+    if (FamilyOf(*s.collider) != s.family) {
+      Rebuild(s);
+      return;
+    }
+    s.parents.Capture(o);
+  }
+  if (o.transform().lossyScale() != s.scale) {
     Rebuild(s);
     return;
   }
-  s.standalone->setWorldTransform(StandalonePose(s));
+  const btTransform pose = StandalonePose(s);
+  if (pose == s.standalone->getWorldTransform()) return;
+  s.standalone->setWorldTransform(pose);
   dynamics.updateSingleAabb(s.standalone.get());
-  s.pose.Capture(o);
-}
-
-void PhysicsSystem::Impl::CheckAndPlace(ColliderSlot& s) {
-  Check(s);
-  if (!s.in_static_group) moving_by_layer.Place(s, s.object->layer());
-}
-
-void PhysicsSystem::Impl::CheckGroup(std::vector<std::unique_ptr<ColliderSlot>>& group) {
-  for (size_t i = 0; i < group.size();) {
-    ColliderSlot* s = group[i].get();
-    CheckAndPlace(*s);
-    // A slot that changed group left another one in its place, still to be looked at.
-    if (i < group.size() && group[i].get() == s) ++i;
-  }
-}
-
-// Beside Check, so that a query's walk over many movers stays one loop without a call per collider.
-void PhysicsSystem::Impl::CheckLayer(int layer) {
-  auto& colliders = moving_by_layer[layer];
-  for (size_t i = 0; i < colliders.size();) {
-    ColliderSlot* s = colliders[i];
-    CheckAndPlace(*s);
-    // One that left the bucket left another one in its place, still to be looked at.
-    if (i < colliders.size() && colliders[i] == s) ++i;
-  }
 }
 
 void PhysicsSystem::AddCollider(Collider& collider) {
@@ -154,8 +110,12 @@ void PhysicsSystem::AddCollider(Collider& collider) {
   slot->object = &collider.gameObject();
   slot->id = collider.creationIndex();
   collider.slot_ = slot.get();
+  ColliderSlot*& first = impl_->records[slot->object].colliders;
+  slot->next_on_object = first;
+  first = slot.get();
   impl_->MarkDirty(*slot);
-  impl_->Insert(std::move(slot), collider.gameObject().isStatic());
+  slot->index = impl_->colliders.size();
+  impl_->colliders.push_back(std::move(slot));
 }
 
 void PhysicsSystem::RemoveCollider(Collider& collider) {
@@ -164,8 +124,21 @@ void PhysicsSystem::RemoveCollider(Collider& collider) {
   collider.slot_ = nullptr;
   impl_->Detach(*s);
   if (s->dirty) std::erase(impl_->dirty, s);
+  if (s->waits_for_frame) std::erase(impl_->waiting_for_frame, s);
   const std::vector<Impl::TriggerPair> exits = impl_->DropPairs(s->id);
-  impl_->Take(*s);  // frees the record
+  for (ColliderSlot** link = &impl_->records[s->object].colliders; *link; link = &(*link)->next_on_object)
+    if (*link == s) {
+      *link = s->next_on_object;
+      break;
+    }
+  impl_->DropRecordIfEmpty(*s->object);
+  auto& all = impl_->colliders;
+  const size_t index = s->index;
+  if (index + 1 != all.size()) {
+    std::swap(all[index], all.back());
+    all[index]->index = index;
+  }
+  all.pop_back();  // frees the record
   for (const auto& pair : exits) Impl::ReportTrigger(pair, false);
 }
 

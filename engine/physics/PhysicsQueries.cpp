@@ -133,24 +133,6 @@ RaycastHit MakeHit(ColliderSlot& s, const glm::vec3& point, const btVector3& nor
 
 }  // namespace
 
-void PhysicsSystem::Impl::SyncFor(LayerMask mask) {
-  if (syncing) return;
-  syncing = true;
-  RebuildDirty();
-  for (int layer = 0; layer < kLayerCount; ++layer) {
-    if (!(mask & MaskOf(layer))) continue;
-    CheckLayer(layer);
-    auto& in_layer = bodies_by_layer[layer];
-    for (size_t i = 0; i < in_layer.size();) {
-      BodySlot* b = in_layer[i];
-      RefreshBody(*b);
-      // One that left the bucket left another one in its place, still to be looked at.
-      if (i < in_layer.size() && in_layer[i] == b) ++i;
-    }
-  }
-  syncing = false;
-}
-
 float PhysicsSystem::Impl::Reach(const glm::vec3& origin, float margin) {
   btVector3 lo, hi;
   broadphase.getBroadphaseAabb(lo, hi);
@@ -177,7 +159,7 @@ std::vector<RaycastHit> PhysicsSystem::Impl::CastRay(const glm::vec3& origin, co
                                                      float max_distance, LayerMask mask, QueryTriggers triggers,
                                                      bool all) {
   std::vector<RaycastHit> out;
-  SyncFor(mask);
+  SyncForQuery();
   glm::vec3 from, to;
   float length;
   if (!Ray(origin, direction, max_distance, 0, from, to, length)) return out;
@@ -218,7 +200,7 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const glm::vec3& origin, const
 
 bool PhysicsSystem::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float max_distance,
                                LayerMask mask, QueryTriggers triggers, RaycastHit* hit) {
-  impl_->SyncFor(mask);
+  impl_->SyncForQuery();
   glm::vec3 from, to;
   float length;
   radius = std::max(std::isfinite(radius) ? radius : 0.0f, 1e-4f);
@@ -241,7 +223,7 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const glm::vec3& center, flo
                                                     QueryTriggers triggers) {
   std::vector<Collider*> out;
   if (!std::isfinite(center.x + center.y + center.z) || !(radius >= 0)) return out;
-  impl_->SyncFor(mask);
+  impl_->SyncForQuery();
   const QueryFilter filter{mask, triggers == QueryTriggers::Collide};
   std::vector<ColliderSlot*> found;
   for (ColliderSlot* s : impl_->Overlap(center, radius, filter)) found.push_back(s);

@@ -77,7 +77,7 @@ void BuildShape(ColliderSlot& s, bool in_body) {
         }
       if (hi - lo < 1e-3f) hi = lo + 1e-3f;
       auto shape = std::make_unique<btHeightfieldTerrainShape>(nx, nz, s.heights.data(), lo, hi, 1, false);
-      const glm::vec3 extent = glm::abs(field->size) * glm::vec3(scale.x, 1, scale.z);
+      const glm::vec3 extent = glm::abs(field->size()) * glm::vec3(scale.x, 1, scale.z);
       shape->setLocalScaling(btVector3(extent.x / float(nx - 1), 1, extent.z / float(nz - 1)));
       // Bullet puts the middle of the grid's box at the shape's origin; ours is its corner.
       s.offset = glm::vec3(extent.x * 0.5f, (lo + hi) * 0.5f, extent.z * 0.5f);

@@ -4,25 +4,20 @@
 
 namespace engine {
 
-void PoseStamp::Capture(const GameObject& object) {
+void ParentChain::Capture(const GameObject& object) {
   count_ = 0;
   far_.clear();
   for (const GameObject* o = &object; o; o = o->parent()) {
-    const Transform& t = o->transform();
-    const Link link{o, t.localPosition, t.localRotation, t.localScale};
-    if (count_ < kNear) near_[count_] = link;
-    else far_.push_back(link);
+    if (count_ < kNear) near_[count_] = o;
+    else far_.push_back(o);
     ++count_;
   }
 }
 
-bool PoseStamp::Matches(const GameObject& object) const {
+bool ParentChain::Matches(const GameObject& object) const {
   const GameObject* o = &object;
   for (size_t i = 0; i < count_; ++i) {
-    const Link& l = i < kNear ? near_[i] : far_[i - kNear];
-    if (o != l.object) return false;
-    const Transform& t = o->transform();
-    if (t.localPosition != l.position || t.localRotation != l.rotation || t.localScale != l.scale) return false;
+    if (o != (i < kNear ? near_[i] : far_[i - kNear])) return false;
     o = o->parent();
   }
   return o == nullptr;

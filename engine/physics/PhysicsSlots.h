@@ -19,24 +19,19 @@ class GameObject;
 class Rigidbody;
 struct BodySlot;
 
-// An object's local transforms up to the root as last seen, so that a move is noticed without
-// building matrices.
-class PoseStamp {
+// The objects from a collider's object up to its root as last seen, so that a change of parent
+// anywhere above it (which may give it another family) is told from a move without looking for
+// bodies up the hierarchy.
+class ParentChain {
  public:
   void Capture(const GameObject& object);
   bool Matches(const GameObject& object) const;
 
  private:
-  struct Link {
-    const GameObject* object;
-    glm::vec3 position;
-    glm::quat rotation;
-    glm::vec3 scale;
-  };
-  // Most objects sit at most one level down: those links are kept here, saving a trip to the heap.
-  static constexpr size_t kNear = 2;
-  Link near_[kNear];
-  std::vector<Link> far_;
+  // Most objects sit at most two levels down: those links are kept here, saving a trip to the heap.
+  static constexpr size_t kNear = 3;
+  const GameObject* near_[kNear] = {};
+  std::vector<const GameObject*> far_;
   size_t count_ = 0;
 };
 
@@ -54,7 +49,7 @@ struct ColliderSlot {
   bool trigger = false;
   bool is_static = false;
   const void* family = nullptr;  // pairs within one family are never reported
-  PoseStamp pose;
+  ParentChain parents;           // as the family was found
   glm::vec3 offset{0.0f};  // the shape's origin from the object's, scaled, in the object's turn
   bool built = false;
 
@@ -67,11 +62,10 @@ struct ColliderSlot {
   BodySlot* body = nullptr;                        // when part of one
   int child_index = -1;
 
-  bool dirty = false;
-  bool in_static_group = false;
-  size_t group_index = 0;
-  int bucket_layer = -1;  // LayerBuckets: non-static ones by their object's layer
-  size_t bucket_index = 0;
+  bool dirty = false;            // to be rebuilt before the next step or query
+  bool waits_for_frame = false;  // static and moved: followed at the start of the next frame
+  size_t index = 0;              // in the system's list of colliders
+  ColliderSlot* next_on_object = nullptr;  // the object's other colliders
 };
 
 struct BodySlot {
@@ -81,9 +75,9 @@ struct BodySlot {
   std::unique_ptr<btDefaultMotionState> motion;
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderSlot*> members;  // compound child i is members[i]
-  PoseStamp pose;
   glm::vec3 scale{1.0f};
   bool in_world = false;
+  bool wrote_back = false;  // its pose went to its object in this step, so its object's move is its own
 
   // Settings as applied.
   float mass = -1;
@@ -97,9 +91,6 @@ struct BodySlot {
   bool has_move_rotation = false;
   glm::vec3 move_position{0.0f};
   glm::quat move_rotation{1, 0, 0, 0};
-
-  int bucket_layer = -1;  // LayerBuckets: by its object's layer
-  size_t bucket_index = 0;
 };
 
 struct JointSlot {

@@ -28,11 +28,10 @@ PhysicsSystem::Impl::Impl(World& w) : world(w) {
 
 PhysicsSystem::Impl::~Impl() {
   for (auto& j : joints) ReleaseJoint(*j);
-  for (auto* group : {&static_group, &moving_group})
-    for (auto& s : *group) {
-      s->collider->slot_ = nullptr;
-      if (s->standalone) dynamics.removeCollisionObject(s->standalone.get());
-    }
+  for (auto& s : colliders) {
+    s->collider->slot_ = nullptr;
+    if (s->standalone) dynamics.removeCollisionObject(s->standalone.get());
+  }
   for (auto& b : bodies) {
     b->rigidbody->slot_ = nullptr;
     if (b->in_world) dynamics.removeRigidBody(b->body.get());
@@ -48,13 +47,46 @@ void PhysicsSystem::Impl::RebuildDirty() {
   }
 }
 
-void PhysicsSystem::Impl::Sync(bool include_static) {
+void PhysicsSystem::Impl::BringInMoves(bool frame) {
+  world.TakeMoved(moved);
+  for (GameObject* o : moved) {
+    if (o->IsReleased()) continue;
+    auto it = records.find(o);
+    if (it == records.end()) continue;
+    if (BodySlot* b = it->second.body) FollowBody(*b);
+    for (ColliderSlot* s = it->second.colliders; s; s = s->next_on_object) {
+      if (s->is_static && o->isStatic() && !frame) {
+        if (!s->waits_for_frame) {
+          s->waits_for_frame = true;
+          waiting_for_frame.push_back(s);
+        }
+        continue;
+      }
+      Follow(*s);
+    }
+  }
+  if (!frame) return;
+  for (ColliderSlot* s : waiting_for_frame) {
+    s->waits_for_frame = false;
+    Follow(*s);
+  }
+  waiting_for_frame.clear();
+}
+
+void PhysicsSystem::Impl::SyncForQuery() {
   if (syncing) return;
   syncing = true;
   RebuildDirty();
-  CheckGroup(moving_group);
-  if (include_static) CheckGroup(static_group);
-  for (auto& b : bodies) RefreshBody(*b);
+  BringInMoves(false);
+  syncing = false;
+}
+
+void PhysicsSystem::Impl::Sync(bool frame) {
+  if (syncing) return;
+  syncing = true;
+  RebuildDirty();
+  BringInMoves(frame);
+  for (auto& b : bodies) RefreshBodySettings(*b);
   for (auto& j : joints) RefreshJoint(*j);
   syncing = false;
 }
@@ -87,10 +119,16 @@ void PhysicsSystem::Impl::Step(float dt) {
     if (b->kinematic ? !moved_kinematic : !body.isActive()) continue;
     const btTransform& pose = body.getWorldTransform();
     Transform& t = b->object->transform();
+    b->wrote_back = true;
     t.SetPosition(ToGlm(pose.getOrigin()));
     t.SetRotation(ToGlm(pose.getRotation()));
-    b->pose.Capture(*b->object);
   }
+  // What hangs under the bodies (triggers of their own, other bodies) follows them now; the bodies
+  // stay where Bullet put them. Nothing else moved since the step began.
+  syncing = true;
+  BringInMoves(false);
+  syncing = false;
+  for (auto& b : bodies) b->wrote_back = false;
   ProcessContacts();
 }
 
@@ -120,7 +158,7 @@ void PhysicsSystem::SetGravity(const glm::vec3& gravity) {
 
 void PhysicsSystem::SyncTransforms(bool include_static) { impl_->Sync(include_static); }
 
-size_t PhysicsSystem::colliderCount() const { return impl_->static_group.size() + impl_->moving_group.size(); }
+size_t PhysicsSystem::colliderCount() const { return impl_->colliders.size(); }
 
 size_t PhysicsSystem::bodyCount() const { return impl_->bodies.size(); }
 

@@ -2,10 +2,11 @@
 // The physics world of one World (a Bullet dynamics world), made for every World by a registered
 // factory; simulation, so it runs the same with and without a window.
 //
-// Each fixed step: the scene's moves are pushed in, bodies get their drag, the world steps, dynamic
-// bodies write their poses back, then trigger exits, trigger enters and collision enters are raised,
-// each group in the creation order of the colliders involved. A collider that leaves the world
-// (disabled, deactivated, destroyed) raises the exits of every trigger pair it was in at once.
+// Each fixed step: the scene's moves are brought in (Collider.h), bodies get their drag, the world
+// steps, dynamic bodies write their poses back, then trigger exits, trigger enters and collision
+// enters are raised, each group in the creation order of the colliders involved. A collider that
+// leaves the world (disabled, deactivated, destroyed) raises the exits of every trigger pair it was
+// in at once.
 #include <memory>
 #include <vector>
 

@@ -7,8 +7,9 @@
 //   PhysicsBodies.cpp     rigid bodies: their parts, settings and poses
 //   PhysicsJoints.cpp     fixed joints taking and letting go their hold
 //   PhysicsContacts.cpp   which pairs are looked at, and the trigger and collision reports
-//   PhysicsQueries.cpp    rays, sweeps and overlaps, with the moves they look for first
-//   PhysicsSystem.cpp     the world itself, keeping up with the scene, and the step
+//   PhysicsQueries.cpp    rays, sweeps and overlaps
+//   PhysicsSystem.cpp     the world itself, keeping up with the scene (the moves it is told of), and
+//                         the step
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,7 +23,6 @@
 
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/LayerBuckets.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSlots.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -63,14 +63,18 @@ struct PhysicsSystem::Impl {
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
-  // Colliders by how often their objects are looked at: static ones once a frame.
-  std::vector<std::unique_ptr<ColliderSlot>> static_group, moving_group;
-  // The moving ones and the bodies again, by layer: a query looks for moves on its own layers only.
-  LayerBuckets<ColliderSlot> moving_by_layer;
-  LayerBuckets<BodySlot> bodies_by_layer;
-  std::vector<ColliderSlot*> dirty;
+  // What the physics world holds of one scene object.
+  struct ObjectRecord {
+    ColliderSlot* colliders = nullptr;  // linked through next_on_object
+    BodySlot* body = nullptr;
+  };
+
+  std::vector<std::unique_ptr<ColliderSlot>> colliders;
   std::vector<std::unique_ptr<BodySlot>> bodies;
-  std::unordered_map<const GameObject*, BodySlot*> body_by_object;
+  std::unordered_map<const GameObject*, ObjectRecord> records;
+  std::vector<ColliderSlot*> dirty;
+  std::vector<ColliderSlot*> waiting_for_frame;  // static ones that moved
+  std::vector<GameObject*> moved;                // the world's list of moved objects, as last taken
   std::vector<std::unique_ptr<JointSlot>> joints;
   std::map<PairKey, TriggerPair> trigger_pairs;
   std::set<PairKey> contact_pairs;
@@ -78,12 +82,8 @@ struct PhysicsSystem::Impl {
 
   // ------------------------------------------------ collider records (PhysicsColliders.cpp)
 
-  std::vector<std::unique_ptr<ColliderSlot>>& GroupOf(const ColliderSlot& s) {
-    return s.in_static_group ? static_group : moving_group;
-  }
-  void Insert(std::unique_ptr<ColliderSlot> slot, bool is_static);
-  std::unique_ptr<ColliderSlot> Take(ColliderSlot& s);
-  void PlaceInGroup(ColliderSlot& s, bool is_static);
+  // Forgets the object's record once nothing of it is left in the world.
+  void DropRecordIfEmpty(const GameObject& object);
   void MarkDirty(ColliderSlot& s) {
     if (s.dirty) return;
     s.dirty = true;
@@ -95,26 +95,25 @@ struct PhysicsSystem::Impl {
   void Attach(ColliderSlot& s);
   void Detach(ColliderSlot& s);
   void Rebuild(ColliderSlot& s);
-  // Looks for changes on a collider that is in place; rebuilds or moves it as needed.
-  void Check(ColliderSlot& s);
-  // Check, then the slot's layer bucket follows its object's layer.
-  void CheckAndPlace(ColliderSlot& s);
-  void CheckGroup(std::vector<std::unique_ptr<ColliderSlot>>& group);
-  // CheckAndPlace for the moving colliders on `layer`, as a query asking for it needs.
-  void CheckLayer(int layer);
+  // Brings in a move of the collider's object (or of one above it): moves the standalone object,
+  // or rebuilds it when its scale, family or static flag changed.
+  void Follow(ColliderSlot& s);
 
   // ------------------------------------------------ bodies (PhysicsBodies.cpp)
 
   BodySlot* BodyOn(const GameObject& object) const {
-    auto it = body_by_object.find(&object);
-    return it == body_by_object.end() ? nullptr : it->second;
+    auto it = records.find(&object);
+    return it == records.end() ? nullptr : it->second.body;
   }
   void ApplyBodySettings(BodySlot& b, bool force);
   // Re-enters the body with its current parts (Bullet wants a body out of the world while its
   // shape or its kind changes).
   void RebuildCompound(BodySlot& b);
   void Teleport(BodySlot& b);
-  void RefreshBody(BodySlot& b);
+  // The settings written on the component since the last look (its kind, mass, gravity).
+  void RefreshBodySettings(BodySlot& b);
+  // Brings in a move of the body's object: a teleport, and new part shapes for a new scale.
+  void FollowBody(BodySlot& b);
 
   // ------------------------------------------------ joints (PhysicsJoints.cpp)
 
@@ -124,8 +123,13 @@ struct PhysicsSystem::Impl {
   // ------------------------------------------------ keeping up with the scene (PhysicsSystem.cpp)
 
   void RebuildDirty();
-  // Everything, for a step (joints too) or, with `include_static`, for a frame.
-  void Sync(bool include_static);
+  // The moves the world listed since the last call, and with `frame` the static colliders that
+  // waited for it.
+  void BringInMoves(bool frame);
+  // What a query needs: rebuilds and moves.
+  void SyncForQuery();
+  // Everything, for a step (bodies' settings and joints too) or, with `frame`, for a frame.
+  void Sync(bool frame);
 
   // ------------------------------------------------ stepping (PhysicsSystem.cpp)
 
@@ -143,9 +147,6 @@ struct PhysicsSystem::Impl {
 
   // ------------------------------------------------ queries (PhysicsQueries.cpp)
 
-  // Before a query with `mask`: what moved on other layers cannot change its answer, and waits for
-  // the next step, so a ray at the floor costs the same however many characters walk on it.
-  void SyncFor(LayerMask mask);
   // How far a ray can usefully go from `origin`: to the far corner of everything in the world.
   float Reach(const glm::vec3& origin, float margin);
   bool Ray(const glm::vec3& origin, const glm::vec3& direction, float max_distance, float margin, glm::vec3& from,

@@ -12,19 +12,19 @@ ENGINE_REGISTER_TYPE(SphereCollider, "SphereCollider");
 ColliderShape SphereCollider::shape() const {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Sphere;
-  s.center = center;
-  s.radius = std::abs(radius);
+  s.center = center_;
+  s.radius = std::abs(radius_);
   return s;
 }
 
-glm::vec3 SphereCollider::worldCenter() const { return transform().TransformPoint(center); }
+glm::vec3 SphereCollider::worldCenter() const { return transform().TransformPoint(center_); }
 
 float SphereCollider::worldRadius() const {
   const glm::vec3 s = glm::abs(transform().lossyScale());
-  return std::abs(radius) * std::max({s.x, s.y, s.z});
+  return std::abs(radius_) * std::max({s.x, s.y, s.z});
 }
 
-Aabb SphereCollider::LocalBounds() const { return {center, glm::vec3(std::abs(radius))}; }
+Aabb SphereCollider::LocalBounds() const { return {center_, glm::vec3(std::abs(radius_))}; }
 
 Aabb SphereCollider::bounds() const { return {worldCenter(), glm::vec3(worldRadius())}; }
 

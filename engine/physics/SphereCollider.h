@@ -7,8 +7,10 @@ namespace engine {
 
 class SphereCollider : public Collider {
  public:
-  glm::vec3 center{0.0f};
-  float radius = 0.5f;
+  const glm::vec3& center() const { return center_; }
+  void SetCenter(const glm::vec3& center) { SetShapeField(center_, center); }
+  float radius() const { return radius_; }
+  void SetRadius(float radius) { SetShapeField(radius_, radius); }
 
   // In world space.
   glm::vec3 worldCenter() const;
@@ -22,12 +24,16 @@ class SphereCollider : public Collider {
   template <class T>
   static void Describe(TypeBuilder<T>& t) {
     Collider::Describe(t);
-    t.Field("center", &SphereCollider::center);
-    t.Field("radius", &SphereCollider::radius);
+    t.Field("center", &SphereCollider::center_);
+    t.Field("radius", &SphereCollider::radius_);
   }
 
  protected:
   Aabb LocalBounds() const override;
+
+ private:
+  glm::vec3 center_{0.0f};
+  float radius_ = 0.5f;
 };
 
 }  // namespace engine

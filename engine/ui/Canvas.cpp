@@ -66,7 +66,7 @@ void Canvas::ApplyRoot() {
   Transform& t = transform();
   t.SetPosition({screen * 0.5f, 0});
   t.SetRotation(glm::quat(1, 0, 0, 0));
-  t.localScale = {s, s, 1};
+  t.SetLocalScale({s, s, 1});
 }
 
 std::optional<glm::vec2> Canvas::ScreenToCanvas(const glm::vec2& screen) const {

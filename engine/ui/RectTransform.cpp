@@ -76,8 +76,7 @@ void RectTransform::ApplyLayout() {
   if (!p) return;
   const glm::vec2 at = AnchorReference(p->rect()) + anchored_position;
   Transform& t = transform();
-  t.localPosition.x = at.x;
-  t.localPosition.y = at.y;
+  t.SetLocalPosition({at.x, at.y, t.localPosition().z});
 }
 
 void RectTransform::ApplyChain() {

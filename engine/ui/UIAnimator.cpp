@@ -106,8 +106,8 @@ void UIAnimator::Sample(const TweenClip& clip, float t) {
         else if (auto* gr = target->GetComponent<Graphic>()) gr->color.a = v[0];
         break;
       case TweenProperty::Scale:
-        target->transform().localScale = v.size() == 1 ? glm::vec3(v[0], v[0], v[0])
-                                                        : glm::vec3(v[0], ValueAt(v, 1, 1), v.size() > 2 ? v[2] : 1.0f);
+        target->transform().SetLocalScale(v.size() == 1 ? glm::vec3(v[0], v[0], v[0])
+                                                         : glm::vec3(v[0], ValueAt(v, 1, 1), v.size() > 2 ? v[2] : 1.0f));
         break;
       case TweenProperty::AnchoredPosition:
         if (auto* rt = target->GetComponent<RectTransform>()) rt->anchored_position = {v[0], ValueAt(v, 1, 0)};

@@ -24,8 +24,8 @@ class WorldHelpers : public ::testing::Test {
     o->SetStatic(true);
     o->transform().SetPosition(center);
     auto* c = o->AddComponent<engine::BoxCollider>();
-    c->size = size;
-    c->is_trigger = trigger;
+    c->SetSize(size);
+    c->SetTrigger(trigger);
     return o;
   }
   // Flat ground with its top at height 0.

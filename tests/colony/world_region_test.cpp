@@ -21,8 +21,8 @@ class RegionTest : public WorldTest {
   Region* MakeRegion(const std::string& id, const glm::vec3& pos, const glm::vec3& size = {4, 2, 6}) {
     engine::GameObject* o = Make<engine::MeshRenderer, engine::BoxCollider, Region>("Region " + id, pos);
     auto* box = o->GetComponent<engine::BoxCollider>();
-    box->size = size;
-    box->is_trigger = true;
+    box->SetSize(size);
+    box->SetTrigger(true);
     o->SetStatic(true);
     o->GetComponent<Region>()->region_id = id;
     Start(o);
@@ -31,7 +31,7 @@ class RegionTest : public WorldTest {
   // A character stand-in with a body the physics sees, optionally in a group.
   TestCharacter* MakeWalker(const std::string& name, const glm::vec3& pos, const GroupData* group = nullptr) {
     engine::GameObject* o = Make<engine::SphereCollider, Selectable, TestCharacter>(name, pos);
-    o->GetComponent<engine::SphereCollider>()->radius = 0.25f;
+    o->GetComponent<engine::SphereCollider>()->SetRadius(0.25f);
     if (group)
       o->GetComponent<Selectable>()->groups = {engine::Content::Load<GroupData>("groups/" + group->id)};
     Start(o);

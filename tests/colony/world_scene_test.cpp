@@ -119,7 +119,7 @@ TEST_F(TestColonyWorldScene, SavesReloadsAndCarriesOnWithTheSameContents) {
   engine::GameObject* walker = world->CreateObject("Walker");
   walker->SetActive(false);
   walker->transform().SetPosition({0, 1, 20});
-  walker->AddComponent<engine::SphereCollider>()->radius = 0.3f;
+  walker->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
   walker->AddComponent<TestCharacter>();
   walker->SetActive(true);
   Seconds(2);

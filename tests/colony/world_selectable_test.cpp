@@ -178,7 +178,7 @@ TEST_F(SelectableTest, TheMarkerIsMadeHiddenScaledAndBlinksBackToTheSelection) {
   ASSERT_TRUE(marker);
   EXPECT_EQ(marker->parent(), &s->gameObject());
   EXPECT_FALSE(marker->activeSelf());
-  EXPECT_EQ(marker->transform().localScale, glm::vec3(3.0f));
+  EXPECT_EQ(marker->transform().localScale(), glm::vec3(3.0f));
   EXPECT_EQ(marker->transform().position(), glm::vec3(2, 0, 3));
   s->Select();
   EXPECT_TRUE(marker->activeSelf());

@@ -135,8 +135,8 @@ class WorldTest : public SaveFolderTest {
     o->SetStatic(is_static);
     o->transform().SetPosition(pos);
     auto* c = o->AddComponent<engine::BoxCollider>();
-    c->size = size;
-    c->is_trigger = trigger;
+    c->SetSize(size);
+    c->SetTrigger(trigger);
     return o;
   }
   // Flat ground on the floor layer, its top at y = 0.

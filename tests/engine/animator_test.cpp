@@ -196,7 +196,7 @@ TEST_F(AnimatorTest, EventsWithoutAReceiverWarnOnce) {
 // Additive clips move a model's parts from wherever they are, and let them go back.
 TEST_F(AnimatorTest, ClipsSwingAndBobThePartsOfAModel) {
   GameObject* arm = world.CreateObject("Arm", object);
-  arm->transform().localPosition = {0.5f, 1, 0};
+  arm->transform().SetLocalPosition({0.5f, 1, 0});
   AnimationCurve bob{"", AnimatedProperty::Position, false,
                      {{0, {0, 0, 0}}, {0.5f, {0, 1, 0}}, {1, {0, 0, 0}}}};
   AnimationCurve swing{"Arm", AnimatedProperty::Rotation, false, {{0, {0, 0, 0}}, {0.5f, {90, 0, 0}}}};
@@ -205,24 +205,26 @@ TEST_F(AnimatorTest, ClipsSwingAndBobThePartsOfAModel) {
   c->states = {{"rest", nullptr}, {"move", Clip(1.0f, false, {}, {bob, swing})}};
   c->transitions = {{"Any", "move", {{"go", ConditionMode::If}}}, {"move", "rest", {}, true, 1.0f}};
   animator->controller = c;
-  object->transform().localPosition = {10, 0, 0};
+  object->transform().SetLocalPosition({10, 0, 0});
   animator->Advance(0.1f);
   EXPECT_EQ(animator->currentState(), "rest");
   animator->SetTrigger("go");
   animator->Advance(0.25f);
   EXPECT_EQ(animator->currentState(), "move");
-  EXPECT_NEAR(object->transform().localPosition.y, 0.5f, 1e-4f);
-  object->transform().localPosition.x = 12;  // something else moves it meanwhile
+  EXPECT_NEAR(object->transform().localPosition().y, 0.5f, 1e-4f);
+  glm::vec3 moved = object->transform().localPosition();
+  moved.x = 12;  // something else moves it meanwhile
+  object->transform().SetLocalPosition(moved);
   animator->Advance(0.25f);
-  EXPECT_NEAR(object->transform().localPosition.y, 1.0f, 1e-4f);
-  EXPECT_NEAR(object->transform().localPosition.x, 12.0f, 1e-4f) << "the offset leaves other motion alone";
+  EXPECT_NEAR(object->transform().localPosition().y, 1.0f, 1e-4f);
+  EXPECT_NEAR(object->transform().localPosition().x, 12.0f, 1e-4f) << "the offset leaves other motion alone";
   EXPECT_NEAR(arm->transform().localEulerAngles().x, 90.0f, 1e-2f);
-  EXPECT_EQ(arm->transform().localPosition, glm::vec3(0.5f, 1, 0));
+  EXPECT_EQ(arm->transform().localPosition(), glm::vec3(0.5f, 1, 0));
   animator->Advance(0.6f);  // the clip ends and the state goes back to rest
   animator->Advance(0.1f);
   EXPECT_EQ(animator->currentState(), "rest");
-  EXPECT_NEAR(object->transform().localPosition.y, 0.0f, 1e-4f);
-  EXPECT_NEAR(glm::angle(arm->transform().localRotation), 0.0f, 1e-3f);
+  EXPECT_NEAR(object->transform().localPosition().y, 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::angle(arm->transform().localRotation()), 0.0f, 1e-3f);
 }
 
 TEST(AnimatorContent, TheSandboxFigureLoadsFromContent) {

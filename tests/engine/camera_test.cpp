@@ -36,7 +36,7 @@ TEST_P(CameraTest, ScreenPointsAndRaysRoundTrip) {
   Screen::SetSize(c.screen_w, c.screen_h);
   World world;
   GameObject* o = world.CreateObject("cam");
-  o->transform().localPosition = c.position;
+  o->transform().SetLocalPosition(c.position);
   o->transform().SetLocalEulerAngles(c.euler);
   Camera* cam = o->AddComponent<Camera>();
   cam->projection = c.projection;

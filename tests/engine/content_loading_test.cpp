@@ -275,9 +275,9 @@ TEST(Transform, EulerAnglesAndHierarchy) {
   World world;
   engine::GameObject* parent = world.CreateObject("P");
   engine::GameObject* child = world.CreateObject("C", parent);
-  parent->transform().localPosition = {10, 0, 0};
+  parent->transform().SetLocalPosition({10, 0, 0});
   parent->transform().SetEulerAngles({0, 90, 0});
-  child->transform().localPosition = {0, 0, 1};
+  child->transform().SetLocalPosition({0, 0, 1});
   glm::vec3 p = child->transform().position();
   EXPECT_NEAR(p.x, 11, 1e-5);
   EXPECT_NEAR(p.z, 0, 1e-5);

@@ -58,6 +58,9 @@ TEST(PhysicsBodies, GravityKinematicsAndTeleports) {
   EXPECT_NEAR(crate->transform().position().y, 5 - 0.5f * 9.81f * 0.25f, 0.15f);
   w.Frames(150);
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
+  // At rest it falls asleep: writing its pose back to its object does not count as a move.
+  w.Frames(150);
+  EXPECT_TRUE(rb->IsSleeping());
   // Moving the object in code teleports the body, and queries see it there at once.
   crate->transform().SetPosition(glm::vec3(10, 3, 0));
   engine::RaycastHit hit;
@@ -65,6 +68,7 @@ TEST(PhysicsBodies, GravityKinematicsAndTeleports) {
                                        engine::QueryTriggers::Collide, hit));
   EXPECT_EQ(hit.rigidbody.get(), rb);
   EXPECT_NEAR(hit.point.y, 3.5f, 1e-3);
+  EXPECT_FALSE(rb->IsSleeping());
   w.Frames(150);
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
   EXPECT_NEAR(crate->transform().position().x, 10, 0.02f);

@@ -194,9 +194,9 @@ TEST(PhysicsEvents, ABodyMadeOfSeveralCollidersReportsThePartThatTouched) {
   zone->AddComponent<Catch>()->out = &entered;
   GameObject* cart = w.world().CreateObject("Cart");
   auto* left = cart->AddComponent<engine::BoxCollider>();
-  left->center = glm::vec3(-4, 0, 0);
+  left->SetCenter(glm::vec3(-4, 0, 0));
   auto* right = cart->AddComponent<engine::BoxCollider>();
-  right->center = glm::vec3(4, 0, 0);
+  right->SetCenter(glm::vec3(4, 0, 0));
   auto* body = cart->AddComponent<engine::Rigidbody>();
   body->is_kinematic = true;
   w.Frames(2);

@@ -63,7 +63,7 @@ void MakeGround(PhysicsWorld& w, int kind) {
     g->transform().SetPosition(glm::vec3(-50, 0, -50));
     auto* field = g->AddComponent<engine::HeightfieldCollider>();
     field->SetHeights(5, 5, std::vector<float>(25, 0.0f));
-    field->size = glm::vec3(100, 10, 100);
+    field->SetSize(glm::vec3(100, 10, 100));
   }
 }
 
@@ -117,6 +117,10 @@ TEST(PhysicsQueries, TriggerVolumesAreHitOrPassedThroughAsAsked) {
   w.world().Find("Region")->SetLayer(0);
   ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 10, 0), kDown, 20, engine::kAllLayers, QueryTriggers::Collide, hit));
   EXPECT_EQ(hit.game_object->layer(), 0);
+  // Made solid in code, it stops a ray that passes triggers by, at once.
+  w.world().Find("Region")->GetComponent<engine::BoxCollider>()->SetTrigger(false);
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 10, 0), kDown, 20, engine::kAllLayers, QueryTriggers::Ignore, hit));
+  EXPECT_EQ(hit.game_object->name(), "Region");
 }
 
 TEST(PhysicsQueries, RaycastAllIsSortedByDistanceWithOneHitPerCollider) {
@@ -197,6 +201,13 @@ TEST(PhysicsQueries, AQueryRightAfterAMoveSeesTheMove) {
   ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 0, 0), glm::vec3(0, 0, 1), 100, engine::kAllLayers,
                                QueryTriggers::Collide, hit));
   EXPECT_EQ(hit.game_object.get(), fixed);
+  // Scenery moved in code is brought in at the start of the next frame.
+  fixed->transform().SetPosition(glm::vec3(0, 0, 25));
+  w.Frames(1);
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 0, 0), glm::vec3(0, 0, 1), 100, engine::kAllLayers,
+                               QueryTriggers::Collide, hit));
+  EXPECT_EQ(hit.game_object.get(), fixed);
+  EXPECT_NEAR(hit.distance, 24.5f, 1e-3);
   // Through a parent, with a turn and a scale.
   GameObject* parent = w.world().CreateObject("Parent");
   mover->SetParent(parent);
@@ -205,15 +216,15 @@ TEST(PhysicsQueries, AQueryRightAfterAMoveSeesTheMove) {
                                QueryTriggers::Collide, hit));
   EXPECT_EQ(hit.game_object.get(), mover);
   EXPECT_NEAR(hit.distance, 14.5f, 1e-3);
-  parent->transform().localScale = glm::vec3(4);
-  mover->transform().localPosition = glm::vec3(0, 0, 10);
+  parent->transform().SetLocalScale(glm::vec3(4));
+  mover->transform().SetLocalPosition(glm::vec3(0, 0, 10));
   parent->transform().SetPosition(glm::vec3(0, 0, 5));  // the mover: (0, 0, 45), 4 wide
   ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 0, 30), glm::vec3(0, 0, 1), 100, engine::kAllLayers,
                                QueryTriggers::Collide, hit));
   EXPECT_EQ(hit.game_object.get(), mover);
   EXPECT_NEAR(hit.point.z, 43, 1e-3);
   // A changed shape counts as a move too.
-  mover->GetComponent<engine::BoxCollider>()->size = glm::vec3(1, 1, 3);
+  mover->GetComponent<engine::BoxCollider>()->SetSize(glm::vec3(1, 1, 3));
   ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 0, 30), glm::vec3(0, 0, 1), 100, engine::kAllLayers,
                                QueryTriggers::Collide, hit));
   EXPECT_NEAR(hit.point.z, 39, 1e-3);
@@ -255,29 +266,43 @@ class Prober : public engine::Component {
     Physics::Raycast(glm::vec3(now, 5, 10), kDown, 10, MaskOf(kFloorLayer), QueryTriggers::Collide, ground);
     frames.push_back({ray(now, MaskOf(5)), ray(before, MaskOf(5)), sweep(now, MaskOf(5)), overlap(now, MaskOf(5)),
                       overlap(before, MaskOf(5)), ray(now, MaskOf(6)), ray(before, MaskOf(6)), ray(now, MaskOf(7)),
-                      ray(before, MaskOf(7)), ground.game_object ? ground.game_object->name() : std::string()});
+                      ray(before, MaskOf(7)), ray(now, MaskOf(3)), ray(before, MaskOf(3)),
+                      ground.game_object ? ground.game_object->name() : std::string()});
   }
 };
 
 }  // namespace
 
-TEST(PhysicsQueries, QueriesInAFrameSeeWhatMovedEarlierInThatFrameOnTheirLayers) {
+// The first query of each frame is the ground ray, on the floor layer alone: what moved on the other
+// layers must still be found by the queries after it.
+TEST(PhysicsQueries, QueriesInAFrameSeeWhatMovedEarlierInThatFrameOnAnyLayer) {
   PhysicsWorld w;
   w.Floor();
-  // A walker on layer 5, and a kinematic cart on layer 6 carrying a bed (a child) on layer 7.
+  // A walker on layer 5, a kinematic cart on layer 6 carrying a bed (a child) on layer 7, and a pole
+  // without a collider of its own carrying a lamp on layer 3 two levels down.
   w.Sphere("Walker", glm::vec3(0, 1, 10), 0.5f, 5)->AddComponent<Stepper>();
   GameObject* cart = w.Box("Cart", glm::vec3(0, 1, 30), glm::vec3(1), 6, /*is_static=*/false);
   cart->AddComponent<engine::Rigidbody>()->is_kinematic = true;
   cart->AddComponent<Stepper>();
   GameObject* bed = w.world().CreateObject("Bed", cart);
   bed->SetLayer(7);
-  bed->transform().localPosition = glm::vec3(0, 0, 5);
-  bed->AddComponent<engine::BoxCollider>()->size = glm::vec3(1);
+  bed->transform().SetLocalPosition(glm::vec3(0, 0, 5));
+  bed->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(1));
+  GameObject* pole = w.world().CreateObject("Pole");
+  pole->transform().SetPosition(glm::vec3(0, 0, 20));
+  pole->AddComponent<Stepper>();
+  GameObject* arm = w.world().CreateObject("Arm", pole);
+  arm->transform().SetLocalPosition(glm::vec3(0, 0.5f, 0));
+  GameObject* lamp = w.world().CreateObject("Lamp", arm);
+  lamp->SetLayer(3);
+  lamp->transform().SetLocalPosition(glm::vec3(0, 0.5f, 0));
+  lamp->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
   // A crowd on other layers that no query here asks about, moving too.
   for (int i = 0; i < 20; ++i) w.Sphere("Crowd", glm::vec3(-100 + 3 * i, 1, -40), 0.5f, 0)->AddComponent<Stepper>();
   auto* probe = w.world().CreateObject("Probe")->AddComponent<Prober>();
   w.Frames(4);
-  const std::vector<std::string> expected{"Walker", "", "Walker", "Walker", "", "Cart", "", "Bed", "", "Floor"};
+  const std::vector<std::string> expected{"Walker", "", "Walker", "Walker", "", "Cart", "", "Bed", "", "Lamp", "",
+                                          "Floor"};
   ASSERT_EQ(probe->frames.size(), 4u);
   for (size_t f = 0; f < probe->frames.size(); ++f) EXPECT_EQ(probe->frames[f], expected) << "frame " << f + 1;
   // A layer changed in code counts at once for an object that stayed put.
@@ -325,9 +350,9 @@ TEST(PhysicsQueries, BoundsAndClosestPointsFollowTheShapeAndItsObject) {
   PhysicsWorld w;
   GameObject* box = w.Box("Box", glm::vec3(10, 0, 0), glm::vec3(2, 2, 2));
   box->transform().SetEulerAngles(glm::vec3(0, 45, 0));
-  box->transform().localScale = glm::vec3(1, 3, 1);
+  box->transform().SetLocalScale(glm::vec3(1, 3, 1));
   auto* bc = box->GetComponent<engine::BoxCollider>();
-  bc->center = glm::vec3(0, 1, 0);
+  bc->SetCenter(glm::vec3(0, 1, 0));
   const engine::Aabb b = bc->bounds();
   EXPECT_NEAR(b.center.x, 10, 1e-4);
   EXPECT_NEAR(b.center.y, 3, 1e-4);
@@ -340,7 +365,7 @@ TEST(PhysicsQueries, BoundsAndClosestPointsFollowTheShapeAndItsObject) {
   EXPECT_NEAR(p.z, std::sqrt(0.5f), 1e-3);
 
   GameObject* ball = w.Sphere("Ball", glm::vec3(0, 5, 0), 1);
-  ball->transform().localScale = glm::vec3(1, 2, 0.5f);
+  ball->transform().SetLocalScale(glm::vec3(1, 2, 0.5f));
   auto* sc = ball->GetComponent<engine::SphereCollider>();
   EXPECT_NEAR(sc->bounds().extents.z, 2, 1e-5);
   const glm::vec3 q = sc->ClosestPoint(glm::vec3(0, 5, 10));
@@ -348,9 +373,9 @@ TEST(PhysicsQueries, BoundsAndClosestPointsFollowTheShapeAndItsObject) {
 
   GameObject* pill = w.world().CreateObject("Pill");
   auto* cap = pill->AddComponent<engine::CapsuleCollider>();
-  cap->radius = 0.5f;
-  cap->height = 3;
-  cap->direction = 0;
+  cap->SetRadius(0.5f);
+  cap->SetHeight(3);
+  cap->SetDirection(0);
   const engine::Aabb cb = cap->bounds();
   EXPECT_NEAR(cb.extents.x, 1.5f, 1e-5);
   EXPECT_NEAR(cb.extents.y, 0.5f, 1e-5);
@@ -375,7 +400,7 @@ TEST(PhysicsQueries, HeightfieldsFollowTheirHeightsAndBadSamplesDoNotBreakThem) 
   auto* field = g->AddComponent<engine::HeightfieldCollider>();
   // 3 x 3 samples over 10 x 10: a ridge along z = 5 of height 4 (size.y 2 x sample 2).
   field->SetHeights(3, 3, {0, 0, 0, 2, 2, 2, 0, 0, 0});
-  field->size = glm::vec3(10, 2, 10);
+  field->SetSize(glm::vec3(10, 2, 10));
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(glm::vec3(3, 50, 5), kDown, 100, engine::kAllLayers, QueryTriggers::Collide, hit));
   EXPECT_NEAR(hit.point.y, 5, 1e-3);

@@ -40,8 +40,8 @@ class PhysicsWorld {
     o->SetStatic(is_static);
     o->transform().SetPosition(position);
     auto* c = o->AddComponent<engine::BoxCollider>();
-    c->size = size;
-    c->is_trigger = trigger;
+    c->SetSize(size);
+    c->SetTrigger(trigger);
     return o;
   }
   engine::GameObject* Sphere(const std::string& name, const glm::vec3& position, float radius,
@@ -51,8 +51,8 @@ class PhysicsWorld {
     o->SetStatic(is_static);
     o->transform().SetPosition(position);
     auto* c = o->AddComponent<engine::SphereCollider>();
-    c->radius = radius;
-    c->is_trigger = trigger;
+    c->SetRadius(radius);
+    c->SetTrigger(trigger);
     return o;
   }
   // The flat floor of the game: top face at y = 0, on the floor layer.

@@ -26,12 +26,12 @@ class RenderFrameTest : public ::testing::Test {
   void SetUp() override {
     Screen::SetSize(320, 240);
     camera = world.CreateObject("camera")->AddComponent<Camera>();
-    camera->gameObject().transform().localPosition = {0, 0, -10};
+    camera->gameObject().transform().SetLocalPosition({0, 0, -10});
   }
   MeshRenderer* Box(glm::vec3 at, std::shared_ptr<Material> m = nullptr, const std::string& mesh = "box") {
     auto* r = world.CreateObject("box")->AddComponent<MeshRenderer>();
     r->mesh = mesh;
-    r->transform().localPosition = at;
+    r->transform().SetLocalPosition(at);
     if (m) r->SetSharedMaterial(m);
     return r;
   }
@@ -110,7 +110,7 @@ TEST_F(RenderFrameTest, TransparentThingsDrawAfterOpaqueFromFarToNear) {
 TEST_F(RenderFrameTest, SpritesSortByLayerThenOrderThenDistance) {
   auto sprite = [&](const char* name, float z, int layer, int order) {
     auto* s = world.CreateObject(name)->AddComponent<SpriteRenderer>();
-    s->transform().localPosition = {0, 0, z};
+    s->transform().SetLocalPosition({0, 0, z});
     s->sorting_layer = layer;
     s->sorting_order = order;
     s->color = Color{z / 100.0f, 0, 0, 1};  // identifies the sprite in the instances

@@ -62,9 +62,9 @@ TEST(UIAnimator, ClipsComeFromContentAndAnimateChildren) {
   engine::GameObject* icon = world.Find("Icon");
   ASSERT_NE(icon, nullptr);
   world.Find("Slot")->GetComponent<UIAnimator>()->SetTrigger("gain");
-  EXPECT_EQ(icon->transform().localScale, glm::vec3(1.5f));
+  EXPECT_EQ(icon->transform().localScale(), glm::vec3(1.5f));
   EXPECT_EQ(icon->GetComponent<RectTransform>()->anchored_position, glm::vec2(0, -20));
   for (int i = 0; i < 20; ++i) world.Step(0.02f);
-  EXPECT_EQ(icon->transform().localScale, glm::vec3(1));
+  EXPECT_EQ(icon->transform().localScale(), glm::vec3(1));
   EXPECT_EQ(icon->GetComponent<RectTransform>()->anchored_position, glm::vec2(0, 0));
 }

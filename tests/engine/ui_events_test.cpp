@@ -369,8 +369,8 @@ TEST(UIEvents, WorldSpaceCanvasesAreHitThroughTheCameraRay) {
   {
     UIScene scene;
     GameObject* bar_canvas = scene.world.CreateObject("HP");
-    bar_canvas->transform().localPosition = {3, 2, 5};
-    bar_canvas->transform().localScale = {0.01f, 0.01f, 0.01f};  // 100 canvas units a metre
+    bar_canvas->transform().SetLocalPosition({3, 2, 5});
+    bar_canvas->transform().SetLocalScale({0.01f, 0.01f, 0.01f});  // 100 canvas units a metre
     auto* rt = bar_canvas->AddComponent<engine::ui::RectTransform>();
     rt->size_delta = {400, 200};
     bar_canvas->AddComponent<engine::ui::Canvas>()->render_mode = engine::ui::CanvasRenderMode::WorldSpace;
@@ -443,9 +443,9 @@ TEST(UIEvents, WorldCollidersUnderTheCameraGetTapsTheInterfaceDoesNotTake) {
   UIScene scene({1920, 1080});
   auto* camera = scene.world.CreateObject("Camera")->AddComponent<engine::Camera>();
   camera->gameObject().SetTag("MainCamera");
-  camera->transform().localPosition = {0, 0, -10};
+  camera->transform().SetLocalPosition({0, 0, -10});
   GameObject* crate = scene.world.CreateObject("Crate");
-  crate->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
+  crate->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
   Log log;
   Record(crate, log);
   std::optional<glm::vec3> point;

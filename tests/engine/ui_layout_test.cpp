@@ -99,12 +99,12 @@ TEST(UILayout, ScaleFollowsWidthOrHeightByMatch) {
 TEST(UILayout, ScaleAndRotationOfTheTransformTurnAroundThePivot) {
   UIScene scene;
   GameObject* box = scene.Add("Box", nullptr, {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {100, 50}});
-  box->transform().localScale = {2, 2, 1};
+  box->transform().SetLocalScale({2, 2, 1});
   scene.Step();
   auto [min, max] = ScreenBox(box);
   ExpectNear(min, {100, 100}, "scaled min (pivot fixed)");
   ExpectNear(max, {300, 200}, "scaled max");
-  box->transform().localScale = {1, 1, 1};
+  box->transform().SetLocalScale({1, 1, 1});
   box->transform().SetLocalEulerAngles({0, 0, 90});
   glm::vec3 c[4];
   UIScene::Rect(box).GetWorldCorners(c);

@@ -42,7 +42,7 @@ class OffscreenRender : public ::testing::Test {
     world->SetHeadless(false);
     // Orthographic, 10 pixels a unit; the view's centre is the world's origin.
     auto* cam = world->CreateObject("camera")->AddComponent<Camera>();
-    cam->transform().localPosition = {0, 0, -10};
+    cam->transform().SetLocalPosition({0, 0, -10});
     cam->projection = CameraProjection::Orthographic;
     cam->orthographic_size = kHeight / 20.0f;
     cam->background = {0, 0, 1, 1};
@@ -55,8 +55,8 @@ class OffscreenRender : public ::testing::Test {
   MeshRenderer* Shape(const char* mesh, glm::vec3 at, glm::vec3 scale, std::shared_ptr<Material> m) {
     auto* r = world->CreateObject(mesh)->AddComponent<MeshRenderer>();
     r->mesh = mesh;
-    r->transform().localPosition = at;
-    r->transform().localScale = scale;
+    r->transform().SetLocalPosition(at);
+    r->transform().SetLocalScale(scale);
     r->SetSharedMaterial(std::move(m));
     return r;
   }
@@ -96,8 +96,8 @@ TEST_F(OffscreenRender, ColoursAtKnownPixels) {
   // Right: two sprites; the farther one has the higher sorting order and so is on top.
   auto sprite = [&](float z, int order, Color c) {
     auto* s = world->CreateObject("sprite")->AddComponent<SpriteRenderer>();
-    s->transform().localPosition = {2.2f, 0.6f, z};
-    s->transform().localScale = {1.0f, 1.0f, 1};
+    s->transform().SetLocalPosition({2.2f, 0.6f, z});
+    s->transform().SetLocalScale({1.0f, 1.0f, 1});
     s->color = c;
     s->sorting_order = order;
   };
