@@ -17,7 +17,7 @@ void DraggableItem::Grab(engine::GameObject& hand) {
   engine::Rigidbody* body = rb.get();
   if (!body) return;
   isGrabbed = true;
-  if (engine::Collider* c = collider_.get()) c->is_trigger = false;
+  if (engine::Collider* c = collider_.get()) c->SetTrigger(false);
   engine::Rigidbody* holder = nullptr;
   for (engine::GameObject* o = &hand; o && !holder; o = o->parent()) holder = o->GetComponent<engine::Rigidbody>();
   if (engine::FixedJoint* old = joint_.get()) gameObject().world().Destroy(old);
@@ -31,7 +31,7 @@ void DraggableItem::Grab(engine::GameObject& hand) {
 
 void DraggableItem::Release() {
   isGrabbed = false;
-  if (engine::Collider* c = collider_.get()) c->is_trigger = false;
+  if (engine::Collider* c = collider_.get()) c->SetTrigger(false);
   if (engine::FixedJoint* joint = joint_.get()) {
     // Off at once, so an impulse that follows meets a free body.
     joint->SetEnabled(false);

@@ -29,6 +29,6 @@ void BackgroundScaler::OnFirstFrame() {
   const glm::vec3 at = camera->transform().position();
   transform().SetPosition({at.x, at.y, 0});
   // The world size already carries the current scale; at scale 1 this is view / sprite size.
-  const glm::vec3 scale = transform().localScale;
-  transform().localScale = {scale.x * view_width / width, scale.y * view_height / height, 1};
+  const glm::vec3 scale = transform().localScale();
+  transform().SetLocalScale({scale.x * view_width / width, scale.y * view_height / height, 1});
 }

@@ -58,7 +58,7 @@ engine::Routine CutsceneController::Sequence() {
     if (engine::ui::Image* image = firstImage.get()) {
       if (auto* rect = image->GetComponent<engine::ui::RectTransform>())
         rect->anchored_position = glm::mix(glm::vec2(-200, 0), glm::vec2(0, 0), p);
-      image->transform().localScale = glm::mix(glm::vec3(1.4f, 1.4f, 1), glm::vec3(1, 1, 1), p);
+      image->transform().SetLocalScale(glm::mix(glm::vec3(1.4f, 1.4f, 1), glm::vec3(1, 1, 1), p));
     }
     if (!(t < firstDuration)) break;
     co_await engine::NextFrame();

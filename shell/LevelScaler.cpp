@@ -28,6 +28,7 @@ void LevelScaler::ScaleLevel() {
   }
   const float screen_ratio = float(engine::Screen::width()) / float(engine::Screen::height());
   const float view_width = screen_ratio * 2 * camera->orthographic_size;
-  glm::vec3& scale = target->transform().localScale;
+  glm::vec3 scale = target->transform().localScale();
   scale.x *= view_width / width;
+  target->transform().SetLocalScale(scale);
 }

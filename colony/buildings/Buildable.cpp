@@ -55,7 +55,7 @@ void Buildable::OnCreate() {
     }
   }
   for (engine::Collider* collider : self.GetComponentsInChildren<engine::Collider>(true))
-    if (collider->enabled() && !collider->is_trigger) colliders.emplace_back(collider);
+    if (collider->enabled() && !collider->isTrigger()) colliders.emplace_back(collider);
 }
 
 void Buildable::OnUpdate() {
@@ -74,7 +74,7 @@ std::string Buildable::GetUID() const {
 
 void Buildable::SetSolid(bool solid) {
   for (const engine::Ref<engine::Collider>& collider : colliders)
-    if (engine::Collider* c = collider.get()) c->is_trigger = !solid;
+    if (engine::Collider* c = collider.get()) c->SetTrigger(!solid);
 }
 
 void Buildable::SetInteractive(bool on) {

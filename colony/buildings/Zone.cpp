@@ -175,7 +175,7 @@ void Zone::ClearOutlines() {
 }
 
 void Zone::ScaleCircle() {
-  if (engine::GameObject* circle = zone_circle.get()) circle->transform().localScale = {zone_size, 1.0f, zone_size};
+  if (engine::GameObject* circle = zone_circle.get()) circle->transform().SetLocalScale({zone_size, 1.0f, zone_size});
 }
 
 bool Zone::IsBuildMode() const {

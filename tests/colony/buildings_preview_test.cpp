@@ -61,7 +61,7 @@ TEST_F(PreviewTest, BuildModeMakesAPreviewAndConfirmingMakesASite) {
   EXPECT_TRUE(preview->IsBuildMode());
   EXPECT_FALSE(preview->IsConstructing());
   EXPECT_EQ(controls->preview.get(), buildable);
-  EXPECT_TRUE(collider->is_trigger);
+  EXPECT_TRUE(collider->isTrigger());
   EXPECT_FALSE(preview->GetSelectable()->enabled());
   EXPECT_FALSE(preview->GetComponent<Destructible>()->enabled());
   EXPECT_FALSE(preview->GetComponent<Destructible>()->CanBeAttacked()) << "nothing attacks a building being placed";
@@ -92,7 +92,7 @@ TEST_F(PreviewTest, BuildModeMakesAPreviewAndConfirmingMakesASite) {
   buildable->FinishBuild();
   EXPECT_EQ(built, 1);
   EXPECT_FALSE(preview->IsBuildMode());
-  EXPECT_FALSE(collider->is_trigger);
+  EXPECT_FALSE(collider->isTrigger());
   EXPECT_TRUE(preview->GetSelectable()->enabled());
   EXPECT_TRUE(preview->GetComponent<Destructible>()->enabled());
   EXPECT_TRUE(render->enabled());

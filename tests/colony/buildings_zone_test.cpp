@@ -77,7 +77,7 @@ TEST_F(ZoneTest, APreviewStartsAtItsSmallestSizeScrollsAndLeavesNoRecordWhenCanc
   EXPECT_TRUE(SaveData::Get()->GetZone(uid)->scene.empty());
   world->Step(0.1f);
   EXPECT_TRUE(zone->zone_circle->activeSelf()) << "shown while placing";
-  EXPECT_EQ(zone->zone_circle->transform().localScale, glm::vec3(10, 1, 10));
+  EXPECT_EQ(zone->zone_circle->transform().localScale(), glm::vec3(10, 1, 10));
   // Scrolling down grows it, up shrinks it, within its bounds.
   Controls()->scroll = -0.1f;
   world->Step(1);
@@ -193,7 +193,7 @@ TEST_F(ZoneTest, ARestoredZoneKeepsItsSizePriorityAndWorkers) {
   EXPECT_EQ(Uid(back), uid);
   EXPECT_EQ(back->GetSize(), 23.5f);
   EXPECT_EQ(back->transform().position(), glm::vec3(2, 0, 0));
-  EXPECT_EQ(back->zone_circle->transform().localScale, glm::vec3(23.5f, 1, 23.5f));
+  EXPECT_EQ(back->zone_circle->transform().localScale(), glm::vec3(23.5f, 1, 23.5f));
   EXPECT_EQ(back->GetPriority(), ItemData::Get("wood"));
   EXPECT_EQ(back->GetWorkable()->GetWorkerAmount(), 3);
   EXPECT_EQ(back->type, ZoneType::None) << "the type is not kept";

@@ -31,8 +31,8 @@ struct House {
     content.Write("scenes/StartCutscene.json", kEmptyScene);
     engine::GameObject* area = world.CreateObject("Bunker");
     auto* box = area->AddComponent<engine::BoxCollider>();
-    box->size = {4, 2, 4};
-    box->is_trigger = true;
+    box->SetSize({4, 2, 4});
+    box->SetTrigger(true);
     area->AddComponent<BunkerInventory>();
     if (player_at) {
       engine::GameObject* p = world.CreateObject("Player");

@@ -32,7 +32,7 @@ class GrabTest : public ::testing::Test {
     hands->throwButton.Reset(throw_button);
     crate = world.CreateObject("Crate");
     crate->transform().SetPosition({0, 0, 0.8f});
-    crate->transform().localScale = {0.5f, 0.5f, 0.5f};
+    crate->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
     crate->AddComponent<engine::BoxCollider>();
     body = crate->AddComponent<engine::Rigidbody>();
     body->use_gravity = false;

@@ -33,7 +33,7 @@ class SuppliesTest : public ::testing::Test {
   void SetUp() override {
     engine::GameObject* area = world.CreateObject("Bunker");
     area_box = area->AddComponent<engine::BoxCollider>();
-    area_box->is_trigger = true;
+    area_box->SetTrigger(true);
     area->AddComponent<BunkerInventory>();
     collect = world.CreateObject("Collect")->AddComponent<engine::ui::Button>();
     drop = world.CreateObject("Drop")->AddComponent<engine::ui::Button>();
@@ -50,7 +50,7 @@ class SuppliesTest : public ::testing::Test {
     engine::GameObject* o = world.CreateObject(name);
     o->AddComponent<CollectibleItem>()->itemType = kind;
     auto* box = o->AddComponent<engine::BoxCollider>();
-    box->is_trigger = true;
+    box->SetTrigger(true);
     return box;
   }
   // Walks into the supply and presses collect.

@@ -75,16 +75,16 @@ TEST_F(CutsceneTest, TheDefaultSequenceLastsElevenSecondsAndEndsInTheColony) {
   EXPECT_FALSE(Shown(third));
   auto* rect = firstImage->GetComponent<engine::ui::RectTransform>();
   EXPECT_NEAR(rect->anchored_position.x, -200, 1e-3f);
-  EXPECT_NEAR(firstImage->transform().localScale.x, 1.4f, 1e-4f);
+  EXPECT_NEAR(firstImage->transform().localScale().x, 1.4f, 1e-4f);
   RunFor(world, 2.5f);
   EXPECT_NEAR(rect->anchored_position.x, -100, 2);
-  EXPECT_NEAR(firstImage->transform().localScale.x, 1.2f, 0.005f);
-  EXPECT_FLOAT_EQ(firstImage->transform().localScale.z, 1);
+  EXPECT_NEAR(firstImage->transform().localScale().x, 1.2f, 0.005f);
+  EXPECT_FLOAT_EQ(firstImage->transform().localScale().z, 1);
   // Picture 2: the explosion; the flash fades off the third picture.
   RunFor(world, 4);  // 6.5 s
   EXPECT_FALSE(Shown(firstImage));
   EXPECT_EQ(rect->anchored_position, glm::vec2(0, 0));
-  EXPECT_FLOAT_EQ(firstImage->transform().localScale.x, 1);
+  EXPECT_FLOAT_EQ(firstImage->transform().localScale().x, 1);
   EXPECT_TRUE(Shown(second));
   EXPECT_TRUE(Shown(third));
   EXPECT_EQ(channel()->clip, bomb);

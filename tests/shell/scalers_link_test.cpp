@@ -24,7 +24,7 @@ struct KeepScreen {
 engine::Camera* AddCamera(engine::World& world, glm::vec3 at) {
   engine::GameObject* o = world.CreateObject("Main Camera");
   o->SetTag("MainCamera");
-  o->transform().localPosition = at;
+  o->transform().SetLocalPosition(at);
   auto* camera = o->AddComponent<engine::Camera>();
   camera->projection = engine::CameraProjection::Orthographic;
   camera->orthographic_size = 5;
@@ -38,8 +38,8 @@ TEST(Scalers, TheBackgroundCoversTheCamerasViewExactly) {
     engine::World world;
     AddCamera(world, {2, -1, -10});
     engine::GameObject* bg = world.CreateObject("Background");
-    bg->transform().localPosition = {7, 7, 7};
-    bg->transform().localScale = start_scale;
+    bg->transform().SetLocalPosition({7, 7, 7});
+    bg->transform().SetLocalScale(start_scale);
     bg->AddComponent<engine::SpriteRenderer>();  // a white square of one unit
     bg->AddComponent<BackgroundScaler>();
     world.Step(kStep);
@@ -47,7 +47,7 @@ TEST(Scalers, TheBackgroundCoversTheCamerasViewExactly) {
     const engine::Bounds b = bg->GetComponent<engine::SpriteRenderer>()->bounds();
     EXPECT_NEAR(b.max.x - b.min.x, 10.0f * 1280 / 720, 1e-3f);
     EXPECT_NEAR(b.max.y - b.min.y, 10.0f, 1e-4f);
-    EXPECT_FLOAT_EQ(bg->transform().localScale.z, 1);
+    EXPECT_FLOAT_EQ(bg->transform().localScale().z, 1);
   }
 }
 
@@ -60,8 +60,8 @@ TEST(Scalers, WithoutASpriteOrACameraNothingMoves) {
   lonely->AddComponent<engine::SpriteRenderer>();
   lonely->AddComponent<BackgroundScaler>();
   world.Step(kStep);
-  EXPECT_EQ(bare->transform().localScale, glm::vec3(1));
-  EXPECT_EQ(lonely->transform().localScale, glm::vec3(1));
+  EXPECT_EQ(bare->transform().localScale(), glm::vec3(1));
+  EXPECT_EQ(lonely->transform().localScale(), glm::vec3(1));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "SpriteRenderer"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "camera"));
 }
@@ -72,7 +72,7 @@ TEST(Scalers, TheLevelIsStretchedAcrossTheScreenWidthOnly) {
   engine::World world;
   AddCamera(world, {0, 0, -10});
   engine::GameObject* level = world.CreateObject("Level");
-  level->transform().localScale = {2, 3, 4};
+  level->transform().SetLocalScale({2, 3, 4});
   auto* sprite = level->AddComponent<engine::SpriteRenderer>();
   sprite->sprite_rect = {0, 0, 400, 100};  // 4 x 1 units
   engine::GameObject* o = world.CreateObject("Scaler");
@@ -82,8 +82,8 @@ TEST(Scalers, TheLevelIsStretchedAcrossTheScreenWidthOnly) {
   world.Step(kStep);
   const engine::Bounds b = sprite->bounds();
   EXPECT_NEAR(b.max.x - b.min.x, 2.0f * 2 * 5, 1e-4f);
-  EXPECT_FLOAT_EQ(level->transform().localScale.y, 3);
-  EXPECT_FLOAT_EQ(level->transform().localScale.z, 4);
+  EXPECT_FLOAT_EQ(level->transform().localScale().y, 3);
+  EXPECT_FLOAT_EQ(level->transform().localScale().z, 4);
 }
 
 TEST(ExternalLink, OnlyWebLinksAreOpenedAndNeverThroughAShell) {
