@@ -42,7 +42,7 @@ engine::AudioSource* AudioManager::MakeChannel(const char* name, bool loop) {
 }
 
 void AudioManager::PlayBGM(std::shared_ptr<engine::AudioClip> clip, float volume) {
-  ++music_fade_;
+  ++musicFade_;
   engine::AudioSource* source = bgmSource.get();
   if (!source) return;
   source->clip = std::move(clip);
@@ -65,10 +65,10 @@ void AudioManager::PlayRandomCollisionSFX() {
   PlaySFX(collisionSounds[size_t(engine::Random::Range(0, int(collisionSounds.size())))]);
 }
 
-engine::Routine AudioManager::FadeOutBGM(float fadeTime) { return FadeOut(engine::Ref<AudioManager>(this), ++music_fade_, fadeTime); }
+engine::Routine AudioManager::FadeOutBGM(float fadeTime) { return FadeOut(engine::Ref<AudioManager>(this), ++musicFade_, fadeTime); }
 
 engine::Routine AudioManager::FadeInBGM(std::shared_ptr<engine::AudioClip> newClip, float fadeTime, float targetVolume) {
-  const unsigned fade = ++music_fade_;
+  const unsigned fade = ++musicFade_;
   if (engine::AudioSource* source = bgmSource.get()) {
     source->clip = std::move(newClip);
     source->volume = 0;
@@ -85,7 +85,7 @@ engine::Routine AudioManager::FadeOut(engine::Ref<AudioManager> self, unsigned f
     // The manager, its channel or a newer play may be gone or come meanwhile.
     AudioManager* manager = self.get();
     source = manager ? manager->bgmSource.get() : nullptr;
-    if (!source || manager->music_fade_ != fade) co_return;
+    if (!source || manager->musicFade_ != fade) co_return;
     if (source->volume <= 0 || !(fadeTime > 0)) {
       source->Stop();
       source->volume = start;
@@ -103,7 +103,7 @@ engine::Routine AudioManager::FadeIn(engine::Ref<AudioManager> self, unsigned fa
   for (;;) {
     AudioManager* manager = self.get();
     engine::AudioSource* source = manager ? manager->bgmSource.get() : nullptr;
-    if (!source || manager->music_fade_ != fade || !(source->volume < target)) co_return;
+    if (!source || manager->musicFade_ != fade || !(source->volume < target)) co_return;
     if (!(fadeTime > 0)) {
       source->volume = target;
       co_return;

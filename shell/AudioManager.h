@@ -86,5 +86,5 @@ class AudioManager : public engine::Component {
   engine::AudioSource* MakeChannel(const char* name, bool loop);
 
   // Raised by every play and fade on the music channel; a fade runs while it holds its number.
-  unsigned music_fade_ = 0;
+  unsigned musicFade_ = 0;
 };

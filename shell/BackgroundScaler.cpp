@@ -24,11 +24,11 @@ void BackgroundScaler::OnFirstFrame() {
     engine::Log::Error("BackgroundScaler on " + gameObject().name() + ": the sprite has no size");
     return;
   }
-  const float view_height = 2 * camera->orthographic_size;
-  const float view_width = view_height * camera->effectiveAspect();
+  const float viewHeight = 2 * camera->orthographic_size;
+  const float viewWidth = viewHeight * camera->effectiveAspect();
   const glm::vec3 at = camera->transform().position();
   transform().SetPosition({at.x, at.y, 0});
   // The world size already carries the current scale; at scale 1 this is view / sprite size.
   const glm::vec3 scale = transform().localScale();
-  transform().SetLocalScale({scale.x * view_width / width, scale.y * view_height / height, 1});
+  transform().SetLocalScale({scale.x * viewWidth / width, scale.y * viewHeight / height, 1});
 }

@@ -26,9 +26,9 @@ void LevelScaler::ScaleLevel() {
     engine::Log::Error("LevelScaler on " + gameObject().name() + ": the level's sprite has no width");
     return;
   }
-  const float screen_ratio = float(engine::Screen::width()) / float(engine::Screen::height());
-  const float view_width = screen_ratio * 2 * camera->orthographic_size;
+  const float screenRatio = float(engine::Screen::width()) / float(engine::Screen::height());
+  const float viewWidth = screenRatio * 2 * camera->orthographic_size;
   glm::vec3 scale = target->transform().localScale();
-  scale.x *= view_width / width;
+  scale.x *= viewWidth / width;
   target->transform().SetLocalScale(scale);
 }

@@ -21,7 +21,7 @@ void LocalizedMenuText::OnFirstFrame() {
   label->SetText(localization->GetLocalizedValue(key));
   // Owned by this label, so that a label gone with its scene is never called again.
   handler_ = localization->OnLanguageChanged.Add([this] { UpdateText(); }, this);
-  registered_with_.Reset(localization);
+  registeredWith_.Reset(localization);
 }
 
 void LocalizedMenuText::UpdateText() {
@@ -31,6 +31,6 @@ void LocalizedMenuText::UpdateText() {
 }
 
 void LocalizedMenuText::OnRemove() {
-  if (LocalizationManager* localization = registered_with_.get()) localization->OnLanguageChanged.Remove(handler_);
-  registered_with_.Reset();
+  if (LocalizationManager* localization = registeredWith_.get()) localization->OnLanguageChanged.Remove(handler_);
+  registeredWith_.Reset();
 }

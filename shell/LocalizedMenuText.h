@@ -28,6 +28,6 @@ class LocalizedMenuText : public engine::Component {
   }
 
  private:
-  engine::Ref<LocalizationManager> registered_with_;
+  engine::Ref<LocalizationManager> registeredWith_;
   engine::CallbackToken handler_ = 0;
 };

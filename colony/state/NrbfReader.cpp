@@ -701,7 +701,7 @@ Graph Read(std::string_view bytes, const ReadOptions& options) {
   Stream s = Stream::Parse(bytes, options);
   Graph g;
   g.libraries = s.libraries();
-  for (size_t i = 0; i < s.decimal_count(); ++i) g.decimals.push_back(s.Decimal(Value::Prim(PrimitiveType::Decimal, i)));
+  for (size_t i = 0; i < s.decimalCount(); ++i) g.decimals.push_back(s.Decimal(Value::Prim(PrimitiveType::Decimal, i)));
   g.objects.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
     const Stream::Item& item = s.item(static_cast<int32_t>(i));
@@ -710,7 +710,7 @@ Graph Read(std::string_view bytes, const ReadOptions& options) {
     o.id = item.id;
     switch (item.kind) {
       case Object::Kind::Class: {
-        o.cls = s.class_ptr(item.type);
+        o.cls = s.classPtr(item.type);
         auto values = s.values(item);
         o.values.assign(values.begin(), values.end());
         break;

@@ -63,8 +63,8 @@ class Stream {
     return {values_.data() + o.first, o.count};
   }
   const ClassInfo& cls(const Item& o) const { return *classes_[o.type]; }
-  const std::shared_ptr<const ClassInfo>& class_ptr(uint32_t type) const { return classes_[type]; }
-  size_t class_count() const { return classes_.size(); }
+  const std::shared_ptr<const ClassInfo>& classPtr(uint32_t type) const { return classes_[type]; }
+  size_t classCount() const { return classes_.size(); }
   const MemberType& element_type(const Item& o) const { return element_types_[o.type]; }
   std::span<const int32_t> lengths(const Item& o) const { return {lengths_.data() + o.dims, o.rank}; }
   // An array's number of elements, runs of nulls counted in full.
@@ -84,7 +84,7 @@ class Stream {
   size_t TextSize(const Item& o) const { return o.count; }
   // The text of a Decimal member (not of an array element: see PrimitiveElements).
   std::string Decimal(const Value& v) const;
-  size_t decimal_count() const { return decimals_.size(); }
+  size_t decimalCount() const { return decimals_.size(); }
   const std::vector<std::string>& libraries() const { return libraries_; }
 
  private:

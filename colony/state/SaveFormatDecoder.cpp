@@ -55,7 +55,7 @@ class Decoder {
  public:
   using Item = Nrbf::Stream::Item;
 
-  explicit Decoder(const Nrbf::Stream& s) : s_(s), matches_(s.class_count()) {}
+  explicit Decoder(const Nrbf::Stream& s) : s_(s), matches_(s.classCount()) {}
 
   std::shared_ptr<SaveData> Run() {
     const Item& root = s_.item(s_.root());

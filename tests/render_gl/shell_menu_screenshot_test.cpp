@@ -22,7 +22,7 @@ namespace {
 using gl_test::Near;
 using gl_test::Rgb;
 
-constexpr int W = 1280, H = 720;
+constexpr int kWidth = 1280, kHeight = 720;
 
 struct MenuShot {
   std::vector<uint8_t> pixels;
@@ -31,7 +31,7 @@ struct MenuShot {
 
   explicit MenuShot(const char* language) {
     std::string error;
-    auto window = gl_test::OpenOffscreen(W, H, error);
+    auto window = gl_test::OpenOffscreen(kWidth, kHeight, error);
     if (!window) {
       ADD_FAILURE() << error;
       return;
@@ -56,10 +56,10 @@ struct MenuShot {
     }
     if (const char* out = std::getenv("QUARROW_MENU_SCREENSHOT")) {
       std::string e;
-      engine::WritePng(std::string(out) + language + ".png", W, H, pixels, e);
+      engine::WritePng(std::string(out) + language + ".png", kWidth, kHeight, pixels, e);
     }
   }
-  Rgb At(int x, int y) const { return gl_test::PixelAt(pixels, W, H, x, y); }
+  Rgb At(int x, int y) const { return gl_test::PixelAt(pixels, kWidth, kHeight, x, y); }
   // The first and last column between x0 and x1 with a white pixel in rows y0..y1.
   std::pair<int, int> WhiteSpan(int x0, int x1, int y0, int y1) const {
     int first = -1, last = -1;
@@ -81,14 +81,14 @@ TEST(ShellMenuScreenshot, TheMenuInRussianAtKnownRegions) {
   const MenuShot ru("ru");
   const MenuShot en("en");
   engine::Screen::SetSize(w0, h0);
-  ASSERT_EQ(ru.pixels.size(), size_t(W * H * 4));
-  ASSERT_EQ(en.pixels.size(), size_t(W * H * 4));
+  ASSERT_EQ(ru.pixels.size(), size_t(kWidth * kHeight * 4));
+  ASSERT_EQ(en.pixels.size(), size_t(kWidth * kHeight * 4));
   EXPECT_EQ(ru.new_game, "Новая игра");
   EXPECT_EQ(ru.load_game, "Загрузить игру");
 
   // The night sky of the background at the top corners; the ridge at the bottom.
-  for (int x : {10, W - 10}) {
-    const Rgb sky = ru.At(x, H - 10);
+  for (int x : {10, kWidth - 10}) {
+    const Rgb sky = ru.At(x, kHeight - 10);
     EXPECT_LT(sky.r, 30);
     EXPECT_LT(sky.g, 35);
     EXPECT_GT(sky.b, sky.r);
