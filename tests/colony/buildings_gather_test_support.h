@@ -20,6 +20,7 @@
 #include "content_test_support.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "colony_scene_test_support.h"
 #include "save_test_support.h"
 #include "support/temp_content.h"
 
@@ -76,30 +77,13 @@ class TestWorker : public engine::Component, public CharacterLink, public ToolCa
   bool HasEquipmentOf(const GroupData& group) const override { return equipped == &group; }
 };
 
-class GatherTest : public SaveFolderTest {
+class GatherTest : public ColonySceneTest {
  protected:
+  GatherTest() : ColonySceneTest("GatherTest", 1000, 0.1f) {}
   void SetUp() override {
     SaveFolderTest::SetUp();
     WriteGatherContent(content);
     SaveData::NewGame("gather");
-    Open();
-  }
-  void TearDown() override {
-    world.reset();
-    test_support::ClearRegistries();
-    SaveFolderTest::TearDown();
-  }
-  // The scene in a new world, as a scene change or a restart makes it, up to its first update.
-  void Open() {
-    world.reset();
-    world = std::make_unique<engine::World>();
-    world->time().maximum_delta_time = 1000;
-    ASSERT_TRUE(world->LoadSceneNow("GatherTest"));
-    world->Step(0.1f);
-  }
-  void SaveAndReload() {
-    ASSERT_TRUE(TheGame::Get()->Save());
-    SaveData::Unload();
     Open();
   }
   // A template at `pos` with an id of its own, as objects made at run time get one, through its
@@ -117,8 +101,8 @@ class GatherTest : public SaveFolderTest {
     return nullptr;
   }
 
+
   testing_support::TempContent content;
-  std::unique_ptr<engine::World> world;
 };
 
 }  // namespace Quarrow::Testing

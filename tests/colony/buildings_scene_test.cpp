@@ -12,6 +12,7 @@
 #include "colony/core/UniqueID.h"
 #include "content_test_support.h"
 #include "engine/core/World.h"
+#include "colony_scene_test_support.h"
 #include "save_test_support.h"
 
 namespace Quarrow::Testing {
@@ -19,25 +20,9 @@ namespace {
 
 using Marks = std::vector<bool>;
 
-class TestBuildingsScene : public SaveFolderTest {
+class TestBuildingsScene : public ColonySceneTest {
  protected:
-  void TearDown() override {
-    world.reset();
-    test_support::ClearRegistries();
-    SaveFolderTest::TearDown();
-  }
-  void Open() {
-    world.reset();
-    world = std::make_unique<engine::World>();
-    world->time().maximum_delta_time = 100;
-    ASSERT_TRUE(world->LoadSceneNow("TestBuildings"));
-    world->Step(1.0f);
-  }
-  void SaveAndReload() {
-    ASSERT_TRUE(TheGame::Get()->Save());
-    SaveData::Unload();
-    Open();
-  }
+  TestBuildingsScene() : ColonySceneTest("TestBuildings", 100, 1.0f) {}
   // One unbonused builder on the site for `hours` of game time (or until it is done), a frame a
   // second; the frames it took.
   int Work(Construction* site, float hours) {
@@ -67,8 +52,6 @@ class TestBuildingsScene : public SaveFolderTest {
     return "";
   }
   static int Stock(const std::string& item) { return SaveData::Get()->GetGlobalInventory()->GetQuantity(item); }
-
-  std::unique_ptr<engine::World> world;
 };
 
 TEST_F(TestBuildingsScene, PlacesBuildsUpgradesAndReloadsABuilding) {

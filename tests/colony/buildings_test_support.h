@@ -18,6 +18,7 @@
 #include "content_test_support.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "colony_scene_test_support.h"
 #include "save_test_support.h"
 #include "support/temp_content.h"
 
@@ -96,32 +97,13 @@ inline void WriteBuildingContent(testing_support::TempContent& c) {
 }
 
 // A colony scene with the content above, a world state of its own, and the scene opened.
-class BuildingTest : public SaveFolderTest {
+class BuildingTest : public ColonySceneTest {
  protected:
+  BuildingTest() : ColonySceneTest("BuildTest", 1000, 0.1f) {}
   void SetUp() override {
     SaveFolderTest::SetUp();
     WriteBuildingContent(content);
     SaveData::NewGame("buildings");
-    Open();
-  }
-  void TearDown() override {
-    world.reset();
-    test_support::ClearRegistries();
-    SaveFolderTest::TearDown();
-  }
-
-  // The scene in a new world, as a scene change or a restart makes it, up to its first update.
-  void Open() {
-    world.reset();
-    world = std::make_unique<engine::World>();
-    world->time().maximum_delta_time = 1000;
-    ASSERT_TRUE(world->LoadSceneNow("BuildTest"));
-    world->Step(0.1f);
-  }
-  // Saved to the file, nothing left in memory, and the scene read again.
-  void SaveAndReload() {
-    ASSERT_TRUE(TheGame::Get()->Save());
-    SaveData::Unload();
     Open();
   }
 
@@ -160,8 +142,8 @@ class BuildingTest : public SaveFolderTest {
     return site;
   }
 
+
   testing_support::TempContent content;
-  std::unique_ptr<engine::World> world;
 };
 
 }  // namespace Quarrow::Testing
