@@ -35,8 +35,10 @@ void HPBar::OnUpdate() {
     gameObject().world().Destroy(&gameObject());
     return;
   }
+  // In floating point: an integer quotient draws every damaged bar empty. A target without a
+  // maximum has nothing to lose and shows full.
   const int max = shown->MaxHP();
-  ratio = max > 0 ? std::clamp(static_cast<float>(shown->HP()) / static_cast<float>(max), 0.0f, 1.0f) : 0.0f;
+  ratio = max > 0 ? std::clamp(static_cast<float>(shown->HP()) / static_cast<float>(max), 0.0f, 1.0f) : 1.0f;
   alpha = ratio < kFullRatio ? 1.0f : 0.0f;
   Apply();
 }

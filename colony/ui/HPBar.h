@@ -19,7 +19,7 @@ class HPBar : public engine::Component {
   // the bar (a bar is made as a child of the damaged object).
   engine::Ref<Destructible> target;
 
-  float ratio = 1;  // HP / MaxHP as last shown
+  float ratio = 1;  // HP / MaxHP as last shown; 1 for a MaxHP of 0 or less
   float alpha = 0;  // 1 while damaged, else 0
 
   void SetTarget(Destructible* destructible) { target.Reset(destructible); }

@@ -1,0 +1,65 @@
+#include "colony/ui/MainBar.h"
+
+#include "colony/buildings/BuildControls.h"
+#include "colony/buildings/Zone.h"
+#include "colony/ui/SelectPanel.h"
+#include "colony/ui/TheUI.h"
+#include "colony/world/Selectable.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace Quarrow {
+
+ENGINE_REGISTER_TYPE(MainBar, "MainBar");
+
+engine::Ref<MainBar> MainBar::instance;
+
+void MainBar::OnCreate() {
+  UIPanel::OnCreate();
+  instance.Reset(this);
+}
+
+void MainBar::OnRemove() {
+  if (instance.get() == this) instance.Reset(nullptr);
+}
+
+void MainBar::OnUpdate() {
+  UIPanel::OnUpdate();
+  if (engine::GameObject* button = unselect_btn.get()) {
+    const bool shown = Selectable::GetSelectionCount() > 0 || TheUI::IsBuildMode(gameObject().world());
+    if (button->activeSelf() != shown) button->SetActive(shown);
+  }
+}
+
+UIPanel* MainBar::FindPanel(engine::World& world, MainBarButton button) {
+  for (MainBarPanel* panel : world.FindObjectsOfType<MainBarPanel>(true))
+    if (panel->OpenedBy() == button)
+      if (auto* ui = dynamic_cast<UIPanel*>(panel)) return ui;
+  return nullptr;
+}
+
+void MainBar::OnClickZone() { Zone::CreateBuildMode(ZoneType::Harvest); }
+
+void MainBar::OnClickBuild() {
+  if (UIPanel* panel = FindPanel(gameObject().world(), MainBarButton::Build)) panel->Show(false);
+}
+
+void MainBar::OnClickWork() {
+  if (UIPanel* panel = FindPanel(gameObject().world(), MainBarButton::Work)) panel->Show(false);
+}
+
+void MainBar::OnClickResource() {
+  if (UIPanel* panel = FindPanel(gameObject().world(), MainBarButton::Resource)) panel->Show(false);
+}
+
+void MainBar::OnClickTech() {
+  if (UIPanel* panel = FindPanel(gameObject().world(), MainBarButton::Tech)) panel->Toggle(false);
+}
+
+void MainBar::OnClickUnselect() {
+  Selectable::UnselectAll();
+  if (BuildControls* controls = BuildControls::Find(gameObject().world())) controls->SetSelectMode();
+  SelectPanel::HideAll();
+}
+
+}  // namespace Quarrow

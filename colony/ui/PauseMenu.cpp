@@ -1,0 +1,51 @@
+#include "colony/ui/PauseMenu.h"
+
+#include "colony/core/TheGame.h"
+#include "colony/ui/TheUI.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace Quarrow {
+
+ENGINE_REGISTER_TYPE(PauseMenu, "PauseMenu");
+
+engine::Ref<PauseMenu> PauseMenu::instance;
+
+void PauseMenu::OnCreate() {
+  UIPanel::OnCreate();
+  instance.Reset(this);
+}
+
+void PauseMenu::OnRemove() {
+  if (instance.get() == this) instance.Reset(nullptr);
+}
+
+void PauseMenu::Show(bool instant) {
+  UIPanel::Show(instant);
+  if (TheGame* game = TheGame::Get()) game->Pause();
+}
+
+void PauseMenu::Hide(bool instant) {
+  UIPanel::Hide(instant);
+  if (TheGame* game = TheGame::Get()) game->Unpause();
+}
+
+bool PauseMenu::OnClickSave() {
+  TheGame* game = TheGame::Get();
+  if (game && game->Save()) return true;
+  engine::Log::Error("The colony could not be saved");
+  if (TheUI* ui = TheUI::Get()) ui->ShowWarning("The game could not be saved");
+  return false;
+}
+
+void PauseMenu::OnClickLoad() {
+  if (TheGame* game = TheGame::Get()) game->Pause();
+  TheGame::Load();
+}
+
+void PauseMenu::OnClickNew() {
+  if (TheGame* game = TheGame::Get()) game->Pause();
+  TheGame::NewGame();
+}
+
+}  // namespace Quarrow
