@@ -111,11 +111,11 @@ TEST(ColonyScreenScreenshot, ClockBarMainBarAndPauseMenuAtKnownRegions) {
     EXPECT_GT(shot.CountFromTopRight(shot.plain, 220, 20, 360, 56, Light), int(40 * shot.scale * shot.scale));
     EXPECT_GT(shot.CountFromTopRight(shot.plain, 100, 20, 220, 56, Light), int(40 * shot.scale * shot.scale));
     EXPECT_GT(shot.CountFromTopRight(shot.plain, 28, 20, 100, 56, Gold), int(20 * shot.scale * shot.scale));
-    // The main bar along the bottom centre (746 x 80 units, 10 up), its first button's colour.
-    EXPECT_TRUE(Dark(gl_test::PixelAt(shot.plain, w, h, int(w / 2 - 368 * shot.scale), int(50 * shot.scale))));
-    EXPECT_TRUE(gl_test::Near(gl_test::PixelAt(shot.plain, w, h, int(w / 2 - 305 * shot.scale), int(75 * shot.scale)),
+    // The main bar along the bottom centre (684 x 80 units, 10 up; buttons from 330 left of the centre), its first button's colour.
+    EXPECT_TRUE(Dark(gl_test::PixelAt(shot.plain, w, h, int(w / 2 - 337 * shot.scale), int(50 * shot.scale))));
+    EXPECT_TRUE(gl_test::Near(gl_test::PixelAt(shot.plain, w, h, int(w / 2 - 248 * shot.scale), int(75 * shot.scale)),
                               {0x2C, 0x42, 0x57}, 10));
-    EXPECT_GT(shot.CountFromCentre(shot.plain, -361, -h / shot.scale / 2 + 35, -249, -h / shot.scale / 2 + 65, Light),
+    EXPECT_GT(shot.CountFromCentre(shot.plain, -310, -h / shot.scale / 2 + 35, -186, -h / shot.scale / 2 + 65, Light),
               int(30 * shot.scale * shot.scale))
         << "the first button's label";
 
@@ -124,11 +124,11 @@ TEST(ColonyScreenScreenshot, ClockBarMainBarAndPauseMenuAtKnownRegions) {
     EXPECT_LT(Brightness(shot.At(shot.paused, 20, -20)), Brightness(sky) / 2);
     EXPECT_TRUE(gl_test::Near(
         gl_test::PixelAt(shot.paused, w, h, int(w / 2 - 195 * shot.scale), int(h / 2)), {0x22, 0x30, 0x3F}, 10));
-    EXPECT_GT(shot.CountFromCentre(shot.paused, -150, 140, 150, 200, Light), int(200 * shot.scale * shot.scale))
+    EXPECT_GT(shot.CountFromCentre(shot.paused, -150, 150, 150, 200, Light), int(200 * shot.scale * shot.scale))
         << "the title";
-    EXPECT_TRUE(gl_test::Near(gl_test::PixelAt(shot.paused, w, h, int(w / 2 - 150 * shot.scale),
-                                               int(h / 2 + 70 * shot.scale - 25 * shot.scale)),
-                              {0x3F, 0x7A, 0x4D}, 12))
+    EXPECT_TRUE(gl_test::Near(
+        gl_test::PixelAt(shot.paused, w, h, int(w / 2 - 150 * shot.scale), int(h / 2 + 90 * shot.scale)),
+        {0x3F, 0x7A, 0x4D}, 12))
         << "the resume button";
   }
   engine::Screen::SetSize(w0, h0);
