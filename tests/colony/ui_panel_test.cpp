@@ -3,6 +3,7 @@
 // another select panel took while they faded out.
 #include <gtest/gtest.h>
 
+#include "colony/ui/MainBar.h"
 #include "colony/ui/SelectPanel.h"
 #include "colony/ui/TheUI.h"
 #include "colony/ui/UISlotPanel.h"
@@ -31,6 +32,13 @@ class TestSelectPanel : public SelectPanel {
   std::string accepts;
   int GetPriority() const override { return priority; }
   bool IsShowable(Selectable& s) const override { return s.gameObject().name().rfind(accepts, 0) == 0; }
+};
+
+// A domain panel the main bar opens.
+class OpenedPanel : public UIPanel, public MainBarPanel {
+ public:
+  MainBarButton button = MainBarButton::Build;
+  MainBarButton OpenedBy() const override { return button; }
 };
 
 class PanelTest : public UITest {
@@ -215,6 +223,26 @@ TEST_F(PanelTest, TwoObjectsSelectedShowNoSelectPanel) {
   EXPECT_TRUE(panel->IsVisible());
   b->Select();
   EXPECT_FALSE(panel->IsVisible());
+}
+
+TEST_F(PanelTest, TheMainBarOpensTheHiddenPanelsThatAnswerItsButtons) {
+  Start(Make<TheUI>("UI"));
+  MainBar* bar = Panel<MainBar>("Bar");
+  OpenedPanel* build = Panel<OpenedPanel>("Build");
+  OpenedPanel* tech = Panel<OpenedPanel>("Tech");
+  tech->button = MainBarButton::Tech;
+  world->Step(kFrame);
+  ASSERT_FALSE(build->gameObject().activeSelf()) << "hidden panels are inactive";
+  bar->OnClickBuild();
+  EXPECT_TRUE(build->IsVisible());
+  EXPECT_FALSE(tech->IsVisible());
+  bar->OnClickWork();  // no panel answers: nothing
+  EXPECT_FALSE(TheUI::Get()->IsPanelOpened());
+  bar->OnClickTech();
+  EXPECT_TRUE(tech->IsVisible());
+  EXPECT_TRUE(TheUI::Get()->IsPanelOpened());
+  bar->OnClickTech();
+  EXPECT_FALSE(tech->IsVisible()) << "the technology button toggles";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // bounds, filter tabs, and what item and craft slots show.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "colony/combat/Destructible.h"
 #include "colony/content/ItemData.h"
 #include "colony/ui/CraftSlot.h"
@@ -86,6 +88,15 @@ TEST_F(WidgetTest, ANumberSelectorStaysWithinItsBoundsAndStillReportsEveryPress)
   selector->OnClickLeft();
   EXPECT_EQ(reported, (std::vector<int>{99, 99, 150, 0, 0}));
   EXPECT_EQ(o->GetComponent<engine::ui::Text>()->text, "0");
+
+  // A value set at the end of the range, and bounds authored the wrong way round, step safely.
+  reported.clear();
+  selector->SetValue(std::numeric_limits<int>::max());
+  selector->OnClickRight();
+  selector->value_min = 5;
+  selector->value_max = 3;
+  selector->OnClickLeft();
+  EXPECT_EQ(reported, (std::vector<int>{std::numeric_limits<int>::max(), 99, 5}));
 }
 
 TEST_F(WidgetTest, FilterTabsSelectOneOfTheirRowAndAnswerItsGroup) {
