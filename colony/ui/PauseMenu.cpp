@@ -1,6 +1,9 @@
 #include "colony/ui/PauseMenu.h"
 
+#include <string>
+
 #include "colony/core/TheGame.h"
+#include "colony/state/SaveData.h"
 #include "colony/ui/TheUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -38,9 +41,17 @@ bool PauseMenu::OnClickSave() {
   return false;
 }
 
-void PauseMenu::OnClickLoad() {
+bool PauseMenu::OnClickLoad() {
+  // Loading a name with no file makes a fresh world state: the colony in play would be lost.
+  const std::string name = SaveData::GetLastSave();
+  if (!SaveData::HasSave(name)) {
+    engine::Log::Warning("No colony save \"" + name + "\" to load");
+    if (TheUI* ui = TheUI::Get()) ui->ShowWarning("There is no saved game to load");
+    return false;
+  }
   if (TheGame* game = TheGame::Get()) game->Pause();
   TheGame::Load();
+  return true;
 }
 
 void PauseMenu::OnClickNew() {

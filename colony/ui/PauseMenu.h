@@ -1,7 +1,8 @@
 #pragma once
 // The pause menu: open, it holds the colony game's pause; its buttons save the colony, load the
 // last save, start a new colony (both pausing first, as the scene changes at the frame's end),
-// and close the menu. A save that fails says so on the warning banner.
+// and close the menu. A save that fails, and a load with no save file to read, say so on the
+// warning banner; such a load changes nothing, so the colony in play is not replaced by a fresh one.
 #include "colony/ui/UIPanel.h"
 #include "engine/core/Ref.h"
 
@@ -18,7 +19,8 @@ class PauseMenu : public UIPanel {
 
   // True when the world state was written.
   bool OnClickSave();
-  void OnClickLoad();
+  // True when the last save exists and its scene is on its way.
+  bool OnClickLoad();
   void OnClickNew();
   void OnClickBack() { Hide(false); }
 
@@ -26,13 +28,14 @@ class PauseMenu : public UIPanel {
   static void Describe(engine::TypeBuilder<T>& t) {
     UIPanel::Describe(t);
     t.Method("OnClickSave", &PauseMenu::ClickSave);
-    t.Method("OnClickLoad", &PauseMenu::OnClickLoad);
+    t.Method("OnClickLoad", &PauseMenu::ClickLoad);
     t.Method("OnClickNew", &PauseMenu::OnClickNew);
     t.Method("OnClickBack", &PauseMenu::OnClickBack);
   }
 
  private:
   void ClickSave() { OnClickSave(); }
+  void ClickLoad() { OnClickLoad(); }
 };
 
 }  // namespace Quarrow

@@ -202,6 +202,22 @@ TEST_F(ColonyScreenTest, ASaveMadeFromThePauseMenuLoadsFromIt) {
   EXPECT_EQ(Label("ClockBar/Day"), "DAY 4");
 }
 
+TEST_F(ColonyScreenTest, ALoadWithNoSaveKeepsTheColonyAndAFailedSaveSaysSo) {
+  Frames(2);
+  SaveData::Get()->day = 6;
+  PauseMenu::instance->Show(false);
+  ASSERT_FALSE(SaveSystem::DoesFileExist(SaveData::GetLastSave()));
+  EXPECT_FALSE(PauseMenu::instance->OnClickLoad());
+  EXPECT_EQ(Label("Warning/Text"), "There is no saved game to load");
+  Frames(2);
+  EXPECT_EQ(SaveData::Get()->day, 6) << "the colony in play is kept";
+  EXPECT_TRUE(PauseMenu::instance->IsVisible());
+
+  SaveData::Get()->filename = "../outside";
+  EXPECT_FALSE(PauseMenu::instance->OnClickSave());
+  EXPECT_EQ(Label("Warning/Text"), "The game could not be saved");
+}
+
 TEST_F(ColonyScreenTest, ANewColonyFromThePauseMenuStartsAFreshWorldState) {
   Frames(2);
   SaveData::Get()->day = 7;
