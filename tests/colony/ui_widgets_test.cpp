@@ -12,6 +12,8 @@
 #include "colony/ui/ItemSlot.h"
 #include "colony/ui/ProgressBar.h"
 #include "colony/ui/TabFilter.h"
+#include "colony/ui/TooltipTarget.h"
+#include "colony/world/Item.h"
 #include "colony/world/Selectable.h"
 #include "ui_test_support.h"
 
@@ -190,6 +192,26 @@ TEST_F(WidgetTest, SlotsShowTheQuantityOnlyAboveZeroAndCraftSlotsTheirValidity) 
   EXPECT_TRUE(craft->IsHover());
   c->SetActive(false);
   EXPECT_FALSE(craft->IsHover()) << "cleared with the object";
+}
+
+TEST_F(WidgetTest, AnAutomaticTooltipNamesTheObjectsKindAndFallsBackToItsOwnTexts) {
+  engine::GameObject* pile = Make<Selectable, UniqueID, Item, TooltipTarget>("Pile");
+  pile->GetComponent<Item>()->data = ItemData::Get("wood");
+  engine::GameObject* rock = Make<TooltipTarget>("Rock");
+  for (engine::GameObject* o : {pile, rock}) {
+    auto* target = o->GetComponent<TooltipTarget>();
+    target->type = TooltipTargetType::Automatic;
+    target->title = "Something";
+    target->desc = "Lying there";
+    Start(o);
+  }
+  EXPECT_EQ(pile->GetComponent<TooltipTarget>()->GetTitle(), "Wood");
+  EXPECT_EQ(pile->GetComponent<TooltipTarget>()->GetDesc(), "Wood");
+  EXPECT_EQ(rock->GetComponent<TooltipTarget>()->GetTitle(), "Something");
+  EXPECT_EQ(rock->GetComponent<TooltipTarget>()->GetDesc(), "Lying there");
+  rock->GetComponent<TooltipTarget>()->type = TooltipTargetType::Custom;
+  pile->GetComponent<TooltipTarget>()->type = TooltipTargetType::Custom;
+  EXPECT_EQ(pile->GetComponent<TooltipTarget>()->GetTitle(), "Something");
 }
 
 }  // namespace
