@@ -26,7 +26,9 @@ void MainBar::OnRemove() {
 void MainBar::OnUpdate() {
   UIPanel::OnUpdate();
   if (engine::GameObject* button = unselect_btn.get()) {
-    const bool shown = Selectable::GetSelectionCount() > 0 || TheUI::IsBuildMode(gameObject().world());
+    const TheUI* ui = TheUI::Get();
+    const bool placing = ui ? ui->IsBuildMode() : TheUI::FindBuildMode(gameObject().world());
+    const bool shown = Selectable::GetSelectionCount() > 0 || placing;
     if (button->activeSelf() != shown) button->SetActive(shown);
   }
 }

@@ -43,8 +43,9 @@ void TheUI::OnFirstFrame() {
 
 void TheUI::OnUpdate() {
   if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnClickPause();
+  build_mode_ = FindBuildMode(gameObject().world());
   if (engine::ui::Text* label = build_text.get()) {
-    const bool shown = TheGame::IsMobile() && IsBuildMode(gameObject().world());
+    const bool shown = TheGame::IsMobile() && build_mode_;
     if (label->gameObject().activeSelf() != shown) label->gameObject().SetActive(shown);
   }
 }
@@ -91,7 +92,7 @@ bool TheUI::IsPanelOpened() const {
   return tech && tech->IsVisible();
 }
 
-bool TheUI::IsBuildMode(engine::World& world) {
+bool TheUI::FindBuildMode(engine::World& world) {
   for (const Buildable* preview : world.FindObjectsOfType<Buildable>())
     if (preview->IsBuilding()) return true;
   return false;

@@ -50,8 +50,10 @@ class TheUI : public engine::Component, public ScreenFader {
   glm::vec2 WorldToCanvasPos(const glm::vec3& world) const;
   // The pause menu or a panel the main bar toggles (the technology panel) is open.
   bool IsPanelOpened() const;
-  // A placement preview is being placed.
-  static bool IsBuildMode(engine::World& world);
+  // A placement preview is being placed: looked up once a frame by TheUI's update (a walk over
+  // the scene's components), which the main bar reads after it.
+  bool IsBuildMode() const { return build_mode_; }
+  static bool FindBuildMode(engine::World& world);
 
   template <class T>
   static void Describe(engine::TypeBuilder<T>& t) {
@@ -65,6 +67,7 @@ class TheUI : public engine::Component, public ScreenFader {
 
  private:
   engine::CallbackToken on_select_ = 0;
+  bool build_mode_ = false;
 };
 
 }  // namespace Quarrow

@@ -5,7 +5,11 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
+#include "colony/buildings/BuildControls.h"
+#include "colony/buildings/Buildable.h"
+#include "colony/buildings/Zone.h"
 #include "colony/core/TheGame.h"
 #include "colony/state/SaveData.h"
 #include "colony/state/SaveSystem.h"
@@ -41,6 +45,17 @@ TEST(GameUIText, TheSpeedIsRoundedHalfToEven) {
   };
   for (const auto& [speed, text] : cases) EXPECT_EQ(GameUI::SpeedText(speed), text) << speed;
 }
+
+// The controls as the main bar sees them: asked back to select mode.
+class TestControls : public engine::Component, public BuildControls {
+ public:
+  int select_modes = 0;
+  void SetBuildMode(Buildable&) override {}
+  void SetSelectMode() override { ++select_modes; }
+  bool IsMouseHold() const override { return false; }
+  bool IsShiftHold() const override { return false; }
+  std::optional<glm::vec3> GetFloorPosition() const override { return glm::vec3(0); }
+};
 
 class ColonyScreenTest : public ColonySceneTest {
  protected:
@@ -254,6 +269,25 @@ TEST_F(ColonyScreenTest, TheUnselectButtonShowsWhileSomethingIsSelectedAndClears
   EXPECT_FALSE(crate->IsSelected());
   Frames(1);
   EXPECT_FALSE(button->activeSelf());
+}
+
+TEST_F(ColonyScreenTest, PlacingANewZoneShowsTheBuildHintAndTheUnselectButton) {
+  auto* controls = world->CreateObject("Controls")->AddComponent<TestControls>();
+  Frames(2);
+  engine::GameObject* button = world->Find("UICanvas")->FindChild("MainBar/Unselect");
+  engine::GameObject* hint = world->Find("UICanvas")->FindChild("BuildText");
+  MainBar::instance->OnClickZone();
+  Frames(1);
+  EXPECT_TRUE(TheUI::Get()->IsBuildMode());
+  EXPECT_TRUE(button->activeSelf());
+  EXPECT_TRUE(hint->activeSelf()) << "the colony is a touch device";
+  MainBar::instance->OnClickUnselect();
+  EXPECT_EQ(controls->select_modes, 1);
+  for (Buildable* preview : world->FindObjectsOfType<Buildable>()) preview->CancelBuild();
+  Frames(2);
+  EXPECT_FALSE(TheUI::Get()->IsBuildMode());
+  EXPECT_FALSE(button->activeSelf());
+  EXPECT_FALSE(hint->activeSelf());
 }
 
 TEST_F(ColonyScreenTest, AWarningSetsTheBannerTextAndPlaysItsAnimation) {
