@@ -11,6 +11,7 @@
 #include "colony/characters/Character.h"
 #include "colony/characters/CharacterPathfind.h"
 #include "colony/core/NavMeshTool.h"
+#include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
 #include "colony/state/SaveData.h"
 #include "engine/core/GameObject.h"
@@ -42,6 +43,7 @@ std::unique_ptr<Walkers> MakeWalkers(int count) {
   auto w = std::make_unique<Walkers>();
   w->world = std::make_unique<engine::World>();
   w->world->MakeCurrent();
+  w->world->CreateObject("TheGame")->AddComponent<Quarrow::TheGame>();  // as every colony scene has it
   auto box = [&](const glm::vec3& position, const glm::vec3& size, int layer, float yaw) {
     engine::GameObject* o = w->world->CreateObject("Static");
     o->SetStatic(true);
