@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "characters_test_support.h"
+#include "colony/core/TheData.h"
 
 namespace Quarrow::Testing {
 namespace {
@@ -176,6 +177,33 @@ TEST_F(CharacterOrderTest, ATargetWhoseSlotsAreAllTakenIsNotApproached) {
   hero->Order(actions[0], bench, false);
   EXPECT_EQ(State(), "idle |") << "a full target is dropped without a word";
   EXPECT_EQ(Character::GetAllTargeting(bench), (std::vector<Character*>{sitter}));
+}
+
+}  // namespace
+}  // namespace Quarrow::Testing
+
+namespace Quarrow::Testing {
+namespace {
+
+TEST_F(CharacterTest, ActionsLoadAsContentAndTargetsListThem) {
+  content.Write("assets/actions/rest.json", R"({ "@type": "ActionBasic", "id": "rest" })");
+  content.Write("templates/Bench.json", R"({ "name": "Bench", "components": [
+      { "@type": "Interactable", "actions": ["actions/rest"] } ] })");
+  TheData::LoadRegistries("");
+  ASSERT_TRUE(ActionBasic::Get("rest"));
+  EXPECT_EQ(ActionBasic::Get("Rest"), nullptr) << "ids are exact";
+  EXPECT_EQ(ActionBasic::Get<ActionBasic>(), ActionBasic::Get("rest"));
+  engine::GameObject* bench = world->Instantiate(std::string("Bench"), glm::vec3(3, 0, 0));
+  ASSERT_TRUE(bench);
+  Interactable* seat = bench->GetComponent<Interactable>();
+  ASSERT_EQ(seat->actions.size(), 1u);
+  EXPECT_EQ(seat->actions[0], ActionBasic::Get("rest"));
+
+  Character* sitter = MakeCharacter("Sitter", {0, 0, 0});
+  EXPECT_EQ(sitter->GetPriorityAction(seat), ActionBasic::Get("rest"));
+  sitter->MoveToTarget(seat, false);
+  Frames(60);
+  EXPECT_EQ(sitter->GetAction(), ActionBasic::Get("rest")) << "chosen from the target's list on arrival";
 }
 
 }  // namespace
