@@ -51,6 +51,8 @@ engine::Camera* TheCamera::GetCamera() {
 void TheCamera::OnCreate() {
   instance.Reset(this);
   cam.Reset(GetComponent<engine::Camera>());
+  // The first view shows the starting zoom, also in a window that has no focus yet.
+  if (engine::Camera* camera = cam.get()) camera->field_of_view = FieldOfViewAt(current_zoom);
   ForceInitialPosition();
   LogPose("Awake");
 }

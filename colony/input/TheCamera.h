@@ -39,6 +39,7 @@ class TheCamera : public engine::Component {
   // The field of view of a zoom value.
   float FieldOfViewAt(float zoom) const;
 
+  // Registers, finds the camera, gives it the field of view of the starting zoom, start pose.
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnLateUpdate() override;
