@@ -46,9 +46,9 @@ class ClickTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    colonist = Person("Colonist", {-6, 0, 0}, true);
-    other = Person("Second colonist", {-11, 0, 0}, true);
-    wolf = Person("Wolf", {-3, 0, -2}, false);
+    colonist = SelectOf(Person("Colonist", {-6, 0, 0}, true));
+    other = SelectOf(Person("Second colonist", {-11, 0, 0}, true));
+    wolf = SelectOf(Person("Wolf", {-3, 0, -2}, false));
     tree = Thing("Tree", {-9, 0, -3});
     Frames(1);
   }

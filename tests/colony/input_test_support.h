@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "colony/characters/Character.h"
 #include "colony/input/TheCamera.h"
 #include "colony/input/TheControls.h"
 #include "colony/input/TheControlsMobile.h"
@@ -77,17 +78,18 @@ class ControlsTest : public WorldTest {
     Start(o);
     return o->GetComponent<Selectable>();
   }
-  // The same that links itself as a character, a colonist or not.
-  Selectable* Person(const std::string& name, const glm::vec3& pos, bool colonist) {
-    engine::GameObject* o = Make<Selectable, Interactable, TestCharacter>(name, pos);
-    o->GetComponent<TestCharacter>()->colonist = colonist;
+  // A character with the same body, a colonist or not.
+  Character* Person(const std::string& name, const glm::vec3& pos, bool colonist) {
+    engine::GameObject* o = Make<Selectable, Interactable, Character>(name, pos);
+    if (colonist) o->AddComponent<TestColonist>();
     o->GetComponent<Selectable>()->selection_size = 1.5f;
     auto* body = o->AddComponent<engine::BoxCollider>();
     body->SetCenter({0, 1, 0});
     body->SetSize({1, 2, 1});
     Start(o);
-    return o->GetComponent<Selectable>();
+    return o->GetComponent<Character>();
   }
+  static Selectable* SelectOf(Character* c) { return c->GetComponent<Selectable>(); }
 
   glm::ivec2 screen_before{1};
   TheCamera* camera = nullptr;
