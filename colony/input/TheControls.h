@@ -15,6 +15,7 @@
 //     under the pointer is selected (onSelect); onClickSelect or onClickFloor follows.
 // - A primary press held and dragged on the world is the selection box (selection start and end
 //   on the floor); let go as a box, it clears the selection (unless shift is held).
+// - Every release of the primary button raises onRelease with the floor point.
 // - A right click on the world raises onRClick, then clears the selection; in build mode it
 //   cancels the preview instead.
 // - In build mode a click picks nothing; the preview follows the pointer while it is held.

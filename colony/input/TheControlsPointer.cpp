@@ -125,14 +125,15 @@ void TheControls::ReadPointer() {
     if (mouse_down_ && glm::distance(mouse, press_screen_) > kClickDistance) press_moved_ = true;
     selection_end = GetWorldPosAt(mouse);
   }
-  if (Input::GetMouseButtonUp(0) && mouse_down_) {
-    mouse_down_ = false;
-    if (!press_moved_) {
+  if (Input::GetMouseButtonUp(0)) {
+    if (mouse_down_ && !press_moved_) {
       selecting = false;
       ClickWorld(mouse, nullptr);
     } else if (selecting) {
       SelectObjects();
     }
+    mouse_down_ = false;
+    // Every release, also of a press on the interface: whoever waits for the button to come up hears it.
     onRelease.Invoke(GetWorldPosAt(mouse));
   }
 

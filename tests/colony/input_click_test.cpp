@@ -134,7 +134,7 @@ TEST_F(ClickTest, PressesOnTheInterfaceNeverReachTheWorld) {
   Click(On(tree));
   Click(On(tree), 1);
   Swipe(On(tree), On(tree));
-  EXPECT_TRUE(heard.Take().empty());
+  EXPECT_EQ(heard.Take(), std::vector<std::string>{"release"}) << "only the button coming up is heard";
   EXPECT_TRUE(Selected().empty());
   EXPECT_TRUE(controls->IsMouseOverUI());
   engine::Input::QueueMouseMove(On(tree));
