@@ -30,17 +30,17 @@ class ControlStateTest : public ControlsTest {
 };
 
 TEST_F(ControlStateTest, KeysAndArrowsMakeOneMoveOfAtMostUnitLength) {
-  constexpr float h = 0.70710678f;
+  constexpr float kHalf = 0.70710678f;  // each of a diagonal of length 1
   struct Case {
     std::vector<KeyCode> keys;
     glm::vec2 move;
   };
   const std::vector<Case> cases = {
-      {{KeyCode::W, KeyCode::D}, {-h, h}},
+      {{KeyCode::W, KeyCode::D}, {-kHalf, kHalf}},
       {{KeyCode::D, KeyCode::RightArrow}, {0, 0}},  // D and Right point opposite ways
       {{KeyCode::A}, {1, 0}},
       {{KeyCode::D}, {-1, 0}},
-      {{KeyCode::S, KeyCode::LeftArrow}, {-h, -h}},
+      {{KeyCode::S, KeyCode::LeftArrow}, {-kHalf, -kHalf}},
       {{KeyCode::W, KeyCode::UpArrow}, {0, 1}},  // two units up, limited to one
       {{KeyCode::W, KeyCode::S}, {0, 0}},
       {{}, {0, 0}},
