@@ -112,7 +112,9 @@ void TheControls::ReadPointer() {
   }
 
   const glm::vec2 mouse = MousePosition();
-  if (Input::GetMouseButtonDown(0) && !IsOverUIAt(mouse)) {
+  // A mouse standing in for a finger reaches the world as taps only, not twice.
+  const bool primary = !Input::mouseStandsInForTouch();
+  if (primary && Input::GetMouseButtonDown(0) && !IsOverUIAt(mouse)) {
     mouse_down_ = true;
     press_screen_ = mouse;
     press_moved_ = false;
@@ -121,11 +123,11 @@ void TheControls::ReadPointer() {
       selection_start = selection_end = GetWorldPosAt(mouse);
     }
   }
-  if (Input::GetMouseButton(0)) {
+  if (primary && Input::GetMouseButton(0)) {
     if (mouse_down_ && glm::distance(mouse, press_screen_) > kClickDistance) press_moved_ = true;
     selection_end = GetWorldPosAt(mouse);
   }
-  if (Input::GetMouseButtonUp(0)) {
+  if (primary && Input::GetMouseButtonUp(0)) {
     if (mouse_down_ && !press_moved_) {
       selecting = false;
       ClickWorld(mouse, nullptr);

@@ -120,6 +120,16 @@ TEST_F(ClickTest, ARightClickOrATapOnBareGroundClearsTheSelection) {
                                                     "order floor"}));
 }
 
+TEST_F(ClickTest, AMouseStandingInForAFingerOrdersOnceAsATap) {
+  Click(On(colonist));
+  Input::SetMouseStandsInForTouch(true);
+  Heard heard(*controls);
+  Click(ScreenOf({-14, 0, -6}));
+  Frames(1);
+  Input::SetMouseStandsInForTouch(false);
+  EXPECT_EQ(heard.Take(), (std::vector<std::string>{"click", "order floor"}));
+}
+
 TEST_F(ClickTest, PressesOnTheInterfaceNeverReachTheWorld) {
   engine::GameObject* canvas = world->CreateObject("Canvas");
   canvas->AddComponent<engine::ui::RectTransform>();
