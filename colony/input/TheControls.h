@@ -6,7 +6,8 @@
 // TheControlsMobile, for taps:
 //
 // - A click (primary button pressed and released within 10 pixels) or a tap on the world, never
-//   on the interface, raises onClick with the floor point. In select mode it then either
+//   on the interface nor on a world object that takes pointer presses itself (a slot marker),
+//   raises onClick with the floor point. In select mode it then either
 //   - orders: when a colonist is selected and what lies under the pointer is not a colonist, it
 //     raises onRClickSelect (the target and the point) or, on bare ground, onRClickFloor (the
 //     point) — the lists selected colonists take their orders from — and leaves the selection
@@ -157,7 +158,8 @@ class TheControls : public engine::Component, public BuildControls {
   Selectable* GetClickedSelectAt(const glm::vec2& screen) const;
   bool IsOverUIAt(const glm::vec2& screen) const;
   // A click or tap at a screen point on the world (see the top of this file); `target` is what
-  // it landed on when the caller has already found it. Ignored over the interface.
+  // it landed on when the caller has already found it. Ignored over the interface and on an
+  // object with a pointer click or down handler, which the canvas gives the press to.
   void ClickWorld(const glm::vec2& screen, Selectable* target);
   void RightClickWorld(const glm::vec2& screen);
 

@@ -3,6 +3,7 @@
 #include "colony/input/TheControls.h"
 
 #include <cmath>
+#include <memory>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -14,6 +15,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/UISystem.h"
 
 namespace Quarrow {
@@ -32,6 +35,21 @@ bool IsColonist(const Selectable* select) {
 
 // A preview switches its Selectable off: it is not there to be picked.
 Selectable* Pickable(Selectable* select) { return select && select->isActiveAndEnabled() ? select : nullptr; }
+
+// The object the pointer's ray hits first answers pointer presses itself (a slot marker opens its build
+// information), so the press is its, not the world's.
+bool TakesPressItself(const engine::Ray& ray) {
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(ray.origin, ray.direction, engine::Physics::kInfinity,
+                                engine::Physics::kDefaultRaycastLayers, engine::QueryTriggers::Collide, hit))
+    return false;
+  for (const engine::GameObject* o = hit.game_object.get(); o; o = o->parent())
+    for (const std::shared_ptr<engine::Component>& c : o->components())
+      if (dynamic_cast<engine::ui::PointerClickHandler*>(c.get()) ||
+          dynamic_cast<engine::ui::PointerDownHandler*>(c.get()))
+        return true;
+  return false;
+}
 
 glm::vec2 MousePosition() {
   const glm::vec3 p = engine::Input::mousePosition();
@@ -171,7 +189,7 @@ bool TheControls::IsOrderClick(const Selectable* target) const {
 }
 
 void TheControls::ClickWorld(const glm::vec2& screen, Selectable* target) {
-  if (IsOverUIAt(screen)) return;
+  if (IsOverUIAt(screen) || TakesPressItself(GetScreenRay(screen))) return;
   const glm::vec3 wpos = GetWorldPosAt(screen);
   onClick.Invoke(wpos);
   if (select_mode == SelectMode::Build) {
@@ -193,7 +211,7 @@ void TheControls::ClickWorld(const glm::vec2& screen, Selectable* target) {
 }
 
 void TheControls::RightClickWorld(const glm::vec2& screen) {
-  if (IsOverUIAt(screen)) return;
+  if (IsOverUIAt(screen) || TakesPressItself(GetScreenRay(screen))) return;
   onRClick.Invoke(GetWorldPosAt(screen));
   if (select_mode == SelectMode::Build) {
     if (Buildable* preview = selected_buildable.get(); preview && !preview->killed) preview->CancelBuild();

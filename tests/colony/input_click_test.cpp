@@ -10,6 +10,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "input_test_support.h"
 
@@ -151,6 +152,25 @@ TEST_F(ClickTest, PressesOnTheInterfaceNeverReachTheWorld) {
   engine::Input::QueueMouseButton(0, true);
   Frames(2);
   EXPECT_FALSE(controls->IsMouseHold()) << "a press on the interface holds no pointer on the world";
+}
+
+// A world object that answers clicks itself, as a building slot's marker does.
+class ClickableMarker : public engine::Component, public engine::ui::PointerClickHandler {
+ public:
+  int clicks = 0;
+  void OnPointerClick(const engine::ui::PointerEventData&) override { ++clicks; }
+};
+
+TEST_F(ClickTest, AnObjectThatTakesClicksItselfGetsThemAndTheWorldDoesNot) {
+  engine::GameObject* marker = Make<ClickableMarker>("Marker", {-14, 0, -6});
+  marker->AddComponent<engine::BoxCollider>()->SetSize({2, 0.1f, 2});
+  Start(marker);
+  Click(On(colonist));
+  Heard heard(*controls);
+  Click(ScreenOf({-14, 0.05f, -6}));
+  EXPECT_EQ(marker->GetComponent<ClickableMarker>()->clicks, 1);
+  EXPECT_EQ(heard.Take(), std::vector<std::string>{"release"}) << "no order, no selection change";
+  EXPECT_EQ(Selected(), std::vector<Selectable*>{colonist});
 }
 
 TEST_F(ClickTest, ADragIsASelectionBoxThatPicksNothing) {
