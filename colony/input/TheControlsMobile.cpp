@@ -43,7 +43,10 @@ void TheControlsMobile::OnUpdate() {
       case engine::TouchPhase::Moved:
         if (glm::distance(touch.position, touch_start_position) > min_swipe_distance) {
           is_dragging = true;
-          pan_value = glm::vec2(move_speed * touch.delta_position.x / height, move_speed * -touch.delta_position.y / height);
+          // While a preview is placed the finger carries it (TheControls), the view stays.
+          const TheControls* controls = TheControls::Get();
+          if (controls && controls->GetSelectMode() == SelectMode::Build) break;
+          pan_value = move_speed * glm::vec2(touch.delta_position.x, -touch.delta_position.y) / height;
         }
         break;
       case engine::TouchPhase::Ended:

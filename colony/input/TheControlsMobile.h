@@ -1,6 +1,7 @@
 #pragma once
 // The colony's touches, read once a frame: one finger dragged farther than min_swipe_distance
-// pans the view (pan_value), two fingers pinch to zoom (zoom_value, spreading positive), and a
+// pans the view (pan_value; not in build mode, where the finger carries the preview), two
+// fingers pinch to zoom (zoom_value, spreading positive), and a
 // finger lifted without having dragged is a tap: the world click of TheControls at that point,
 // on what the pointer's ray hits first (without TheControls the tap only selects that).
 #include <glm/glm.hpp>

@@ -226,5 +226,18 @@ TEST_F(ClickTest, BuildModeKeepsTheFirstPreviewWhichFollowsThePointerWhileHeld) 
   EXPECT_EQ(controls->GetSelectMode(), SelectMode::Select);
 }
 
+TEST_F(ClickTest, InBuildModeAFingerCarriesThePreviewAndTheViewStays) {
+  engine::GameObject* a = Start(Make<Buildable>("Preview"));
+  a->GetComponent<Buildable>()->StartBuild();
+  const glm::vec3 view = camera->transform().position();
+  const glm::vec3 spot(-12, 0, -4);
+  Swipe(ScreenOf({-6, 0, -2}), ScreenOf(spot));
+  EXPECT_EQ(mobile->GetTouchMove(), glm::vec2(0.0f));
+  EXPECT_EQ(camera->transform().position(), view);
+  EXPECT_NEAR(a->transform().position().x, spot.x, 0.05);
+  EXPECT_NEAR(a->transform().position().z, spot.z, 0.05);
+  EXPECT_EQ(controls->GetSelectMode(), SelectMode::Build) << "lifting the finger does not place it";
+}
+
 }  // namespace
 }  // namespace Quarrow::Testing

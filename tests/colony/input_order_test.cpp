@@ -48,7 +48,8 @@ class OrderTest : public ControlsTest {
   void SetUp() override {
     ControlsTest::SetUp();
     Start(Make<TheGame>("TheGame"));
-    engine::GameObject* o = Make<Selectable, Interactable, Character, TestColonist, OrderTaker>("Colonist", {-6, 0, 0});
+    engine::GameObject* o =
+        Make<Selectable, Interactable, Character, TestColonist, OrderTaker>("Colonist", {-6, 0, 0});
     auto* body = o->AddComponent<engine::BoxCollider>();
     body->SetCenter({0, 1, 0});
     body->SetSize({1, 2, 1});
