@@ -28,6 +28,9 @@ void TheControls::OnRemove() {
 }
 
 void TheControls::OnUpdate() {
+  // A preview removed without being confirmed or cancelled would leave the player in build mode
+  // with nothing to place and no way to select.
+  if (select_mode == SelectMode::Build && !selected_buildable) SetSelectMode();
   ReadKeys();
   ReadPointer();
 }

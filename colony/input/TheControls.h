@@ -96,7 +96,8 @@ class TheControls : public engine::Component, public BuildControls {
   // ---- modes
   // Only from select mode: build mode with this preview, the selection cleared.
   void SetBuildMode(Buildable& buildable) override;
-  // Only from build mode: select mode, no preview, the selection cleared.
+  // Only from build mode: select mode, no preview, the selection cleared. Also done at the start
+  // of a frame when the preview has gone without either.
   void SetSelectMode() override;
   SelectMode GetSelectMode() const { return select_mode; }
 

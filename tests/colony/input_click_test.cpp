@@ -224,6 +224,15 @@ TEST_F(ClickTest, BuildModeKeepsTheFirstPreviewWhichFollowsThePointerWhileHeld) 
   EXPECT_FALSE(preview) << "the preview is gone";
   controls->SetSelectMode();
   EXPECT_EQ(controls->GetSelectMode(), SelectMode::Select);
+
+  // A preview that is simply removed does not leave the controls in build mode.
+  b->GetComponent<Buildable>()->StartBuild();
+  ASSERT_EQ(controls->GetSelectMode(), SelectMode::Build);
+  world->Destroy(b);
+  Frames(2);
+  EXPECT_EQ(controls->GetSelectMode(), SelectMode::Select);
+  Click(On(tree));
+  EXPECT_TRUE(tree->IsSelected());
 }
 
 TEST_F(ClickTest, InBuildModeAFingerCarriesThePreviewAndTheViewStays) {
