@@ -12,8 +12,11 @@
 //     raises onRClickSelect (the target and the point) or, on bare ground, onRClickFloor (the
 //     point) — the lists selected colonists take their orders from — and leaves the selection
 //     as it is;
-//   - or selects: unless shift is held the selection is cleared, then the nearest selectable
-//     under the pointer is selected (onSelect); onClickSelect or onClickFloor follows.
+//   - or selects: unless shift is held the selection is cleared, then what lies under the pointer
+//     is selected (onSelect); onClickSelect or onClickFloor follows.
+//   What lies under the pointer is the first selectable its ray meets, else the one nearest the
+//   floor point under it (GetClickedSelect): seen from the side that floor point is well behind
+//   the object the pointer is on.
 // - A primary press held and dragged on the world is the selection box (selection start and end
 //   on the floor); let go as a box, it clears the selection (unless shift is held).
 // - Every release of the primary button raises onRelease with the floor point.

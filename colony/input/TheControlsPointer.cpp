@@ -196,6 +196,9 @@ void TheControls::ClickWorld(const glm::vec2& screen, Selectable* target) {
     onClickFloor.Invoke(wpos);
     return;
   }
+  // Seen from the side, the floor under the pointer lies well behind what the pointer is on, so
+  // what the ray meets first comes before the nearest to that floor point.
+  if (!target) target = Pickable(Selectable::GetRaycast(GetScreenRay(screen)));
   if (!target) target = GetClickedSelectAt(screen);
   selecting = false;
   if (IsOrderClick(target)) {

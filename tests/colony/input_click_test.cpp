@@ -76,6 +76,19 @@ TEST_F(ClickTest, AClickSelectsWhatIsUnderThePointerAndAnotherClickElsewhereChan
                                                     "click floor", "release"}));
 }
 
+TEST_F(ClickTest, WhatThePointerIsOnWinsOverWhatStandsAtTheFloorPointBehindIt) {
+  // Clicked at its middle, the colonist hides the floor 4 units behind it, where a rock lies.
+  const glm::vec2 at = ScreenOf({-6, 1, 0});
+  Selectable* rock = Thing("Rock behind", controls->GetWorldPosAt(at));
+  Frames(1);
+  Click(at);
+  EXPECT_EQ(Selected(), std::vector<Selectable*>{colonist});
+  Click(ScreenOf(rock->transform().position() + glm::vec3(0, 1, 0)));
+  EXPECT_EQ(Selected(), std::vector<Selectable*>{colonist}) << "the rock, clicked itself, is an order's target";
+  Swipe(at, at);
+  EXPECT_EQ(Selected(), std::vector<Selectable*>{colonist});
+}
+
 TEST_F(ClickTest, WithAColonistSelectedAClickOrdersItAndKeepsTheSelection) {
   Click(On(colonist));
   ASSERT_EQ(Selected(), std::vector<Selectable*>{colonist});
