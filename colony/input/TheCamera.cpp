@@ -1,0 +1,116 @@
+#include "colony/input/TheCamera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "colony/core/TheAudio.h"
+#include "colony/input/TheControls.h"
+#include "colony/input/TheControlsMobile.h"
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace Quarrow {
+
+ENGINE_REGISTER_TYPE(TheCamera, "TheCamera");
+
+engine::Ref<TheCamera> TheCamera::instance;
+
+namespace {
+
+std::string Text(const glm::vec3& v) { return engine::format("({0:F2}, {1:F2}, {2:F2})", v.x, v.y, v.z); }
+
+// Euler degrees brought into 0 ... 360, as the pose lines show them.
+glm::vec3 Wrapped(glm::vec3 degrees) {
+  for (int i = 0; i < 3; ++i) {
+    float d = std::fmod(degrees[i], 360.0f);
+    if (d < 0) d += 360.0f;
+    if (d >= 360.0f - 0.0005f) d = 0;
+    degrees[i] = d;
+  }
+  return degrees;
+}
+
+}  // namespace
+
+TheCamera* TheCamera::Get() {
+  if (!instance)
+    if (engine::World* world = engine::World::CurrentOrNull()) instance.Reset(world->FindObjectOfType<TheCamera>());
+  return instance.get();
+}
+
+engine::Camera* TheCamera::GetCamera() {
+  TheCamera* camera = Get();
+  return camera ? camera->cam.get() : nullptr;
+}
+
+void TheCamera::OnCreate() {
+  instance.Reset(this);
+  cam.Reset(GetComponent<engine::Camera>());
+  // The first view shows the starting zoom, also in a window that has no focus yet.
+  if (engine::Camera* camera = cam.get()) camera->field_of_view = FieldOfViewAt(current_zoom);
+  ForceInitialPosition();
+  LogPose("Awake");
+}
+
+void TheCamera::OnFirstFrame() {
+  ForceInitialPosition();
+  LogPose("Start");
+  if (TheAudio* audio = TheAudio::Get(); audio && !audio->listener) audio->listener.Reset(&gameObject());
+}
+
+void TheCamera::OnRemove() {
+  if (instance.get() == this) instance.Reset();
+}
+
+void TheCamera::ForceInitialPosition() {
+  transform().SetPosition(initialPosition);
+  transform().SetRotation(engine::QuatFromEuler(initialRotation));
+  engine::Log::Info(engine::format("ForceInitialPosition - Set position: {0}, rotation: {1}", Text(initialPosition),
+                                   Text(initialRotation)));
+}
+
+void TheCamera::LogPose(const char* when) const {
+  engine::Log::Info(engine::format("{0} - Camera position: {1}, rotation: {2}", when, Text(transform().position()),
+                                   Text(Wrapped(transform().eulerAngles()))));
+}
+
+float TheCamera::FieldOfViewAt(float zoom) const {
+  const float span = zoom_out_max + zoom_in_max;
+  const float t = span != 0 ? (zoom_out_max + zoom) / span : 1.0f;
+  if (!(t >= 0)) return kWideFieldOfView;
+  return kWideFieldOfView - (kWideFieldOfView - kNarrowFieldOfView) * std::min(t, 1.0f);
+}
+
+void TheCamera::OnLateUpdate() {
+  if (!engine::Input::hasFocus()) return;
+  const TheControls* controls = TheControls::Get();
+  const TheControlsMobile* mobile = TheControlsMobile::Get();
+  glm::vec2 move(0.0f);
+  float zoom = 0;
+  if (controls) {
+    move += controls->move;
+    zoom += controls->mouse_scroll;
+  }
+  if (mobile) {
+    move += mobile->pan_value;
+    zoom += mobile->zoom_value;
+  }
+  const glm::vec2 v = move * move_speed * engine::Time::deltaTime();
+  glm::vec3 pos = transform().position() + glm::vec3(v.x, v.y, 0.0f);
+
+  const float next = current_zoom + zoom * zoom_speed;
+  current_zoom = std::clamp(std::isfinite(next) ? next : current_zoom, -zoom_out_max, zoom_in_max);
+  if (engine::Camera* camera = cam.get()) camera->field_of_view = FieldOfViewAt(current_zoom);
+
+  // min before max, so a rectangle authored the wrong way round still holds the camera.
+  pos.x = std::max(std::min(pos.x, maxX), minX);
+  pos.y = std::max(std::min(pos.y, maxY), minY);
+  transform().SetPosition(pos);
+}
+
+}  // namespace Quarrow

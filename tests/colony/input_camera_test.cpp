@@ -1,0 +1,105 @@
+// The colony camera: its start pose, panning by the controls within its rectangle, zooming by
+// the field of view within its range, and standing still without input focus.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/input/KeyCode.h"
+#include "input_test_support.h"
+
+namespace Quarrow::Testing {
+namespace {
+
+using engine::Input;
+using engine::KeyCode;
+
+class CameraTest : public ControlsTest {
+ protected:
+  glm::vec3 Position() const { return camera->transform().position(); }
+  float FieldOfView() const { return camera->cam->field_of_view; }
+  // Frames of `dt` seconds.
+  void Run(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) world->Step(dt);
+  }
+};
+
+TEST_F(CameraTest, StartsAtItsSidePoseAndLogsIt) {
+  engine::LogCapture log;
+  engine::GameObject* view = Make<engine::Camera, TheCamera>("Second camera");
+  view->GetComponent<TheCamera>()->initialPosition = {1, 2, 3};
+  Start(view);
+  Frames(1);
+  EXPECT_EQ(view->transform().position(), glm::vec3(1, 2, 3));
+  EXPECT_NEAR(glm::dot(view->transform().forward(), glm::vec3(0, 0, -1)), 1, 1e-5) << "looks along -z";
+  std::vector<std::string> lines;
+  for (const engine::LogLine& l : log.lines()) lines.push_back(l.text);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "ForceInitialPosition - Set position: (1.00, 2.00, 3.00), rotation: (0.00, -180.00, 0.00)");
+  EXPECT_EQ(lines[1].rfind("Awake - Camera position: (1.00, 2.00, 3.00), rotation: (", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[3].rfind("Start - Camera position: (1.00, 2.00, 3.00), rotation: (", 0), 0u) << lines[3];
+  EXPECT_NE(lines[3].find("180.00"), std::string::npos) << "the yaw within 0 ... 360: " << lines[3];
+}
+
+TEST_F(CameraTest, AMoveKeyHeldASecondMovesFiftyUnitsThenTheEdgeHolds) {
+  ASSERT_EQ(Position(), glm::vec3(-8, 4, 12));
+  Input::QueueKey(KeyCode::A, true);  // +x
+  Run(1, 0.0f);                       // the key reads from this frame on
+  Run(10, 0.1f);
+  EXPECT_NEAR(Position().x, 42, 1e-3);
+  Run(10, 0.1f);
+  EXPECT_EQ(Position(), glm::vec3(50, 4, 12)) << "x held at maxX, z never changes";
+  Input::QueueKey(KeyCode::A, false);
+  Input::QueueKey(KeyCode::S, true);  // -y
+  Run(1, 0.0f);
+  Run(20, 0.1f);
+  EXPECT_EQ(Position(), glm::vec3(50, -50, 12));
+}
+
+TEST_F(CameraTest, ZoomRunsFromSixtyDegreesOutToThirtyIn) {
+  EXPECT_NEAR(FieldOfView(), 60 - 30 * 8 / 8.7f, 1e-4) << "zoom 0 to start, about 32.4";
+  struct Case {
+    float wheel;  // one frame's scroll
+    float zoom, fov;
+  };
+  for (const Case c : {Case{-100, -8, 60}, Case{3, -7.7f, 60 - 30 * 0.3f / 8.7f}, Case{100, 0.7f, 30},
+                       Case{-3.5f, 0.35f, 60 - 30 * 8.35f / 8.7f}}) {
+    Input::QueueScroll({0, c.wheel});
+    Frames(1);
+    EXPECT_NEAR(camera->current_zoom, c.zoom, 1e-4) << c.wheel;
+    EXPECT_NEAR(FieldOfView(), c.fov, 1e-3) << c.wheel;
+  }
+}
+
+TEST_F(CameraTest, DragAndKeysAddUp) {
+  Input::QueueKey(KeyCode::D, true);
+  Frames(1);
+  const float keys_only = Position().x;
+  // A finger dragged to the right while D is held: the view moves with both.
+  Input::QueueTouch(1, engine::TouchPhase::Began, {600, 300});
+  Frames(1);
+  const float before = Position().x;
+  Input::QueueTouch(1, engine::TouchPhase::Moved, {672, 300});
+  Frames(1);
+  const float step = -50 * kFrame;  // D alone
+  EXPECT_NEAR(Position().x - before, step + 20 * 72.0f / kHeight * 50 * kFrame, 1e-4);
+  EXPECT_LT(keys_only, -8);
+}
+
+TEST_F(CameraTest, WithoutFocusItNeitherMovesZoomsNorClamps) {
+  camera->initialPosition = {90, 70, 12};
+  camera->ForceInitialPosition();
+  Input::QueueFocus(false);
+  Input::QueueKey(KeyCode::W, true);
+  Input::QueueScroll({0, 5});
+  Frames(3);
+  EXPECT_EQ(Position(), glm::vec3(90, 70, 12));
+  EXPECT_NEAR(camera->current_zoom, 0, 1e-6);
+  Input::QueueKey(KeyCode::W, false);
+  Input::QueueFocus(true);
+  Frames(1);
+  EXPECT_EQ(Position(), glm::vec3(50, 50, 12)) << "pulled back onto the rectangle's corner";
+}
+
+}  // namespace
+}  // namespace Quarrow::Testing
