@@ -10,6 +10,7 @@
 #include "colony/input/TheCamera.h"
 #include "colony/input/TheControls.h"
 #include "colony/state/SaveData.h"
+#include "colony/ui/TheUI.h"
 #include "colony/world/Selectable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateRef.h"
@@ -43,6 +44,8 @@ TEST(ColonyViewScreenshot, TheColonyIsDrawnWhereTheSideViewPutsIt) {
     engine::World world;
     world.SetHeadless(false);
     ASSERT_TRUE(world.LoadSceneNow("TestBuildings"));
+    // The colony screen's bars would cover the storage's spot; this test looks at the world.
+    if (Quarrow::TheUI* ui = Quarrow::TheUI::Get()) ui->gameObject().SetActive(false);
     ASSERT_NE(world.Instantiate(engine::TemplateRef{"ColonyCamera"}), nullptr);
     ASSERT_NE(world.Instantiate(engine::TemplateRef{"ColonyControls"}), nullptr);
     engine::GameObject* sun = world.CreateObject("Sun");
