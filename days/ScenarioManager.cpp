@@ -83,11 +83,14 @@ void ScenarioManager::ShowCard(engine::ui::Button* button, const Choice& choice,
 
 void ScenarioManager::DisplayScenario() {
   const int d = day();
-  if (engine::ui::Text* text = scenarioText.get()) text->SetText(Localized("day" + std::to_string(d) + "_scenario"));
-  engine::ui::Button* nextDay = dayManager ? dayManager->nextDayButton.get() : nullptr;
   const Scenario* s = today();
+  std::string story = Localized("day" + std::to_string(d) + "_scenario");
+  // Past the authored days the player reads nothing rather than the look-up's marker.
+  if (!s && story == LocalizationManager::kNotFound) story.clear();
+  if (engine::ui::Text* text = scenarioText.get()) text->SetText(story);
+  engine::ui::Button* nextDay = dayManager ? dayManager->nextDayButton.get() : nullptr;
   if (!s) {
-    engine::Log::Warning("No scenario for day " + std::to_string(d) + ": a day without cards");
+    engine::Log::Info("No scenario for day " + std::to_string(d) + ": a day without cards");
     ShowCard(choiceButton1.get(), {}, false);
     ShowCard(choiceButton2.get(), {}, false);
     ShowCard(choiceButton3.get(), {}, false);
