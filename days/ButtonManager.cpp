@@ -20,6 +20,7 @@ void Paint(engine::ui::Button* button, const engine::Color& colour) {
 void ButtonManager::OnFirstFrame() {
   if (engine::ui::Button* b = button1.get()) b->onClick.Add([this, b] { ButtonPressed(b, "button1"); }, this);
   if (engine::ui::Button* b = button2.get()) b->onClick.Add([this, b] { ButtonPressed(b, "button2"); }, this);
+  if (engine::ui::Button* b = button3.get()) b->onClick.Add([this, b] { ButtonPressed(b, "button3"); }, this);
 }
 
 void ButtonManager::ButtonPressed(engine::ui::Button* button, const std::string& buttonName) {

@@ -2,7 +2,7 @@
 // The highlight of the scenario cards: a pressed card takes `pressedColor` and the one pressed
 // before goes back to `normalColor`. Its press handlers are added on its first frame, after the
 // scenario manager's (which clears the highlight through ResetButtons), so the pressed card stays
-// lit until the next day.
+// lit until the next day. `button3`, when set, is the third card and is lit the same way.
 #include <string>
 
 #include "engine/core/Color.h"
@@ -19,7 +19,7 @@ class ButtonManager : public engine::Component {
  public:
   engine::Ref<DayManager> dayManager;
   engine::Ref<ScenarioManager> scenarioManager;
-  engine::Ref<engine::ui::Button> button1, button2;
+  engine::Ref<engine::ui::Button> button1, button2, button3;
   engine::Color pressedColor{0.55f, 0.8f, 0.45f, 1};
   engine::Color normalColor = engine::Color::White();
   engine::Ref<engine::ui::Button> currentPressedButton;
@@ -37,6 +37,7 @@ class ButtonManager : public engine::Component {
     t.Field("scenarioManager", &ButtonManager::scenarioManager);
     t.Field("button1", &ButtonManager::button1);
     t.Field("button2", &ButtonManager::button2);
+    t.Field("button3", &ButtonManager::button3);
     t.Field("pressedColor", &ButtonManager::pressedColor);
     t.Field("normalColor", &ButtonManager::normalColor);
     t.Method("ResetButtons", &ButtonManager::ResetButtons);

@@ -233,3 +233,61 @@ props()
 for member in FAMILY:
     for look in ("default", "hungry", "sick", "dead"):
         person(member, look)
+
+
+# Sounds (content/sounds/bunker_*.wav, 16-bit mono): the bunker theme, a loop of slow minor chords
+# over a low drone whose periods fit the loop; the card's paper flick; the computer's beep; a short
+# sung syllable for each member, Bob low, Betty higher, Billy highest.
+import random
+import wave
+
+RATE = 22050
+SOUNDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "sounds")
+
+
+def write_wav(name, samples):
+    os.makedirs(SOUNDS, exist_ok=True)
+    with wave.open(os.path.join(SOUNDS, name + ".wav"), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32000)) for s in samples))
+
+
+def theme(seconds=8.0):
+    chords = [(110.0, 130.81, 164.81), (98.0, 116.54, 146.83), (87.31, 103.83, 130.81), (98.0, 123.47, 146.83)]
+    n = int(seconds * RATE)
+    per = n // len(chords)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        k = min(i // per, len(chords) - 1)
+        local = (i - k * per) / per
+        env = math.sin(math.pi * local) ** 0.5
+        v = 0.18 * math.sin(2 * math.pi * 55 * t)
+        v += env * 0.12 * sum(math.sin(2 * math.pi * f * t) for f in chords[k])
+        out.append(v)
+    return out
+
+
+def blip(seconds, freqs, decay, volume, vibrato=0.0):
+    out = []
+    for i in range(int(seconds * RATE)):
+        t = i / RATE
+        env = min(1.0, t / 0.01) * math.exp(-decay * t)
+        out.append(volume * env * sum(math.sin(2 * math.pi * f * t * (1 + vibrato * math.sin(2 * math.pi * 6 * t)))
+                                      for f in freqs) / len(freqs))
+    return out
+
+
+def flick():
+    rng = random.Random(3)
+    return [0.5 * math.exp(-70 * i / RATE) * rng.uniform(-1, 1) for i in range(int(0.08 * RATE))]
+
+
+write_wav("bunker_theme", theme())
+write_wav("bunker_card", flick())
+write_wav("bunker_computer", blip(0.25, [1046.5, 1568], 12, 0.45))
+write_wav("bunker_bob", blip(0.35, [147, 294], 6, 0.55, 0.02))
+write_wav("bunker_betty", blip(0.35, [262, 524], 6, 0.5, 0.02))
+write_wav("bunker_billy", blip(0.3, [392, 784], 7, 0.5, 0.03))

@@ -1,9 +1,17 @@
 // Ten bunker days played through the packaged scene as the player does: open the rations from the
 // control panel, tick what the family needs, close, take a card, press next day, wait out the
-// splash. The game that ends is saved; the menu's load button opens it again in a new launch.
+// splash; once by calls on the controls, once by taps from an input script. The game that ends is
+// saved; the menu's load button opens it again in a new launch.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "bunker_scene_support.h"
+#include "engine/content/Content.h"
+#include "engine/core/JsonLimits.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "days/ControlPanelClicker.h"
 #include "days/DecisionWindow.h"
 #include "engine/platform/Preferences.h"
@@ -84,6 +92,55 @@ TEST(TenDaysRunTest, TenDaysThroughCardsAndRationsEndInASaveThatLoads) {
   BunkerScene loaded{world, BunkerScene::kAlreadyOpen};
   EXPECT_EQ(Snapshot::Of(loaded), ended);
   EXPECT_EQ(loaded.days->dayDisplay->text, "Day 11");
+  engine::Preferences::DeleteKey(GameSaveManager::kSaveKey);
+}
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<engine::ScriptedInput> LoadRun() {
+  std::ifstream in(engine::Content::Root() + "/../tests/days/bunker_ten_days.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto script = std::make_shared<engine::ScriptedInput>();
+  std::string error;
+  nlohmann::ordered_json json;
+  if (!engine::ParseJsonLimited(text.str(), json, error) || !engine::ScriptedInput::FromJson(json, *script, error)) {
+    ADD_FAILURE() << error;
+    return nullptr;
+  }
+  return script;
+}
+
+// As `quarrow --headless --scene Bunker --frames 1900 --input tests/days/bunker_ten_days.json` plays
+// it: taps on the control panel, the toggles, the window's close button, the cards and next day.
+TEST(TenDaysRunTest, TheInputScriptPlaysTenDaysByTaps) {
+  engine::Preferences::DeleteKey(GameSaveManager::kSaveKey);
+  auto script = LoadRun();
+  ASSERT_TRUE(script);
+  engine::LogCapture log;
+  {
+    engine::World world;
+    BunkerStock& stock = BunkerInventory::StockOf(world);
+    stock.itemCounts[Item::Food] = 4;
+    stock.itemCounts[Item::Water] = 4;
+    stock.storedItems = {Item::Radio, Item::Flashlight};
+    ASSERT_TRUE(world.LoadSceneNow("Bunker"));
+    engine::Input::SetScript(script);
+    world.RunFrames(1900, 1.0f / 60);
+    engine::Input::Reset();
+    EXPECT_EQ(world.Find("Days")->GetComponent<DayManager>()->currentDay, 11);
+    EXPECT_EQ(days_test::CountExact(log, "Game Saved"), 10);
+    EXPECT_EQ(days_test::CountExact(log, "Event: control_panel_first_opened_day_1"), 1);
+    EXPECT_GE(days_test::CountStarting(log, "button1 was clicked on day ") +
+                  days_test::CountStarting(log, "button2 was clicked on day "),
+              9);
+    EXPECT_GT(days_test::CountStarting(log, "Disabling remaining Food toggles"), 0) << "the stock capped the rations";
+  }
+  engine::World world;
+  BunkerScene s(world);
+  EXPECT_EQ(s.days->currentDay, 11);
   engine::Preferences::DeleteKey(GameSaveManager::kSaveKey);
 }
 
