@@ -32,18 +32,18 @@ inline int CountStarting(const engine::LogCapture& log, const std::string& prefi
   return n;
 }
 
-// Shelves with `rowSize` food and water slots, the six places and the three family places, made
+// Shelves with `row_size` food and water slots, the six places and the three family places, made
 // inactive so a test can change fields before the creation step; Activate() runs it.
 struct Shelves {
   engine::World& world;
   Bunker* bunker = nullptr;
 
-  explicit Shelves(engine::World& w, int rowSize = 3) : world(w) {
+  explicit Shelves(engine::World& w, int row_size = 3) : world(w) {
     engine::GameObject* root = world.CreateObject("Bunker");
     root->SetActive(false);
     bunker = root->AddComponent<Bunker>();
     auto slot = [&](const std::string& name) { return Bunker::Slot(world.CreateObject(name, root)); };
-    for (int i = 0; i < rowSize; ++i) {
+    for (int i = 0; i < row_size; ++i) {
       bunker->foodSlots.push_back(slot("Food" + std::to_string(i)));
       bunker->waterSlots.push_back(slot("Water" + std::to_string(i)));
     }

@@ -108,6 +108,21 @@ TEST_F(GuidesTest, TheArrowShowsOnDayOneOnlyAndBreathesEveryTwoSeconds) {
   EXPECT_FALSE(arrow->activeSelf()) << "no guide after day 1";
 }
 
+TEST_F(GuidesTest, TheRationsButtonOpensTheWindowWithCountedToggles) {
+  BunkerScene s(world, 2, 0);
+  auto* window = Get<DecisionWindow>("Canvas/DecisionWindow");
+  Get<engine::ui::Button>("Canvas/RationsButton")->Press();
+  EXPECT_TRUE(window->isOpen);
+  EXPECT_TRUE(window->clickShield->activeSelf());
+  EXPECT_EQ(s.rations->availableFood, 2);
+  EXPECT_TRUE(s.rations->foodToggles[0]->IsInteractable());
+  EXPECT_FALSE(s.rations->waterToggles[0]->IsInteractable());
+  Get<engine::ui::Button>("Canvas/DecisionWindow/Close")->Press();
+  EXPECT_FALSE(window->isOpen);
+  EXPECT_FALSE(window->gameObject().activeSelf());
+  EXPECT_FALSE(window->clickShield->activeSelf());
+}
+
 TEST_F(GuidesTest, AStartedLightGoesDarkAtOnceAndLightsUpAfterItsPeriod) {
   engine::GameObject* o = world.CreateObject("Light");
   o->AddComponent<engine::SpriteRenderer>();

@@ -6,6 +6,7 @@
 #include "bunker_scene_support.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Preferences.h"
+#include "shell/GameOverManager.h"
 #include "shell/LocalizationManager.h"
 
 namespace {
@@ -136,6 +137,18 @@ TEST_F(ScenariosTest, ANewDayRunsTheAuthoredHandlersThenTheCodeOnesThenSaves) {
   EXPECT_NEAR(s.days->splashText->color.a, 1, 0.05f);
   days_test::RunFor(world, 1.1f);
   EXPECT_FALSE(splash->activeSelf());
+}
+
+TEST_F(ScenariosTest, AFamilyDeadForFourNewDaysEndsTheGameInTheMenu) {
+  BunkerScene s(world);
+  for (Character* c : s.family) c->Die();
+  s.days->currentDay = 8;
+  for (int i = 0; i < 4; ++i) s.days->AdvanceToNextDay();
+  auto* over = world.Find("GameOver")->GetComponent<GameOverManager>();
+  ASSERT_TRUE(over->gameOverShown());
+  EXPECT_EQ(over->gameOverText->text, "Game Over\nYou survived 12 days.");
+  days_test::RunFor(world, 4.1f);
+  EXPECT_EQ(world.activeSceneName(), "Menu");
 }
 
 TEST(ScenarioContentTest, EveryChoiceDayHasAnAlwaysPressableCardAndTextsInEveryLanguage) {
