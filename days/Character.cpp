@@ -86,7 +86,8 @@ void Character::NewDay() {
   engine::Log::Info(engine::format("Thirst: {0}, Status: {1}", thirst, thirstStatus));
   UpdateSprite();
   if (health <= 0) {
-    if (++daysWithZeroHealth >= 2) Die();
+    // Death is final: a member already dead is not announced dead again every other day.
+    if (++daysWithZeroHealth >= 2 && isAlive) Die();
   } else {
     daysWithZeroHealth = 0;
   }

@@ -6,8 +6,8 @@
 //
 // A new day (NewDay) lowers hunger by 10 and thirst by 15, adds each need's band change to health
 // (NeedBands.h), takes 25 more when sick, then clamps health to 0..100. A member whose health ends
-// two new days in a row at 0 dies; death is final. Tapping a member opens its detail panel
-// (CharacterDetailsPanel on the object named "UI_Manager").
+// two new days in a row at 0 dies; death is final, and a dead member is not announced dead again.
+// Tapping a member opens its detail panel (CharacterDetailsPanel on the object named "UI_Manager").
 #include <cstdint>
 #include <string>
 

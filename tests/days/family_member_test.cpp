@@ -90,6 +90,9 @@ TEST_F(FamilyMemberTest, TwoZeroHealthDaysInARowKillAndABetterDayResetsTheCount)
   EXPECT_EQ(member->daysWithZeroHealth, 0);
   EXPECT_TRUE(log.Contains("Bob died."));
   EXPECT_EQ(look(), "dead");
+  for (int i = 0; i < 4; ++i) member->NewDay();
+  EXPECT_EQ(days_test::CountExact(log, "Bob died."), 1) << "dead once";
+  EXPECT_EQ(look(), "dead");
 }
 
 TEST_F(FamilyMemberTest, TheLookFollowsDeathSicknessAndNeeds) {
