@@ -64,7 +64,8 @@ TEST_F(GuidesTest, TheComputerOpensAndClosesTheNotebookAndLogsItsFirstUseOnce) {
   EXPECT_FALSE(notebook->gameObject().activeSelf());
   EXPECT_EQ(CountExact(log, "Event: computer_first_opened_day_1"), 1);
 
-  computer->Tap();
+  Get<engine::ui::Button>("Canvas/NotebookButton")->Press();  // the same as tapping the computer
+  EXPECT_TRUE(notebook->isOpen);
   notebook->NextPage();
   EXPECT_FALSE(notebook->page1->activeSelf());
   EXPECT_TRUE(notebook->page2->activeSelf());
