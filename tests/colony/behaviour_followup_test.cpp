@@ -1,5 +1,6 @@
-// The follow-ups of working at a factory and of fighting: a full load of products goes to storage
-// and the worker comes back; a kill is followed by gathering its remains.
+// The follow-ups of working at a factory, of fighting and of walking to a target: a full load of
+// products goes to storage and the worker comes back; a kill is followed by gathering its remains;
+// a walk to a target ends in the target's own first action.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "behaviour_test_support.h"
 #include "colony/behaviour/ActionAttack.h"
 #include "colony/behaviour/ActionFactory.h"
+#include "colony/behaviour/ActionMove.h"
 #include "colony/behaviour/AttackActionLink.h"
 #include "colony/buildings/Factory.h"
 #include "colony/buildings/Workable.h"
@@ -98,6 +100,15 @@ TEST_F(FollowUpTest, AKillIsFollowedByGatheringItsRemains) {
   worker->Order(ActionBasic::Get<ActionAttack>(), deer->GetComponent<Interactable>(), false);
   EXPECT_EQ(Steps(worker, 10), (std::vector<std::string>{"attack@Deer", "gather@Carcass"}));
   EXPECT_EQ(Carried(worker, "wood"), 2);
+}
+
+TEST_F(FollowUpTest, AMoveOrderOnATargetEndsInTheTargetsOwnFirstAction) {
+  Gatherable* tree = Place<Gatherable>("Tree", {4, 0, 0});
+  Character* worker = Worker({0, 0, 0});
+  worker->Order(ActionBasic::Get<ActionMove>(), tree->GetInteractable(), false);
+  EXPECT_TRUE(worker->HasMoveTarget()) << "an approach of the tree";
+  EXPECT_GE(RunUntil([&] { return ActionId(worker) == "gather"; }, 3), 0);
+  EXPECT_EQ(worker->GetTarget(), tree->GetInteractable());
 }
 
 }  // namespace
