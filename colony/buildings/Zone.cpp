@@ -120,7 +120,8 @@ void Zone::OnCreate() {
   uid.Reset(GetComponent<UniqueID>());
   if (Buildable* b = buildable.get()) b->onBuild.Add([this] { OnPlaced(); }, this);
   if (Selectable* s = select.get()) s->onRemove.Add([this] { ClearOutlines(); }, this);
-  if (TheGame* game = TheGame::Get()) game->beforeSave.Add([this](const std::string&) { ForgetPreviewRecord(); }, this);
+  if (TheGame* game = TheGame::Get())
+    game->beforeSave.Add([this](const std::string&) { ForgetPreviewRecord(); }, this);
 }
 
 void Zone::OnFirstFrame() {
