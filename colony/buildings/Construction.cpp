@@ -7,6 +7,7 @@
 #include "colony/buildings/Buildable.h"
 #include "colony/buildings/BuildingManager.h"
 #include "colony/buildings/BuildingPanels.h"
+#include "colony/buildings/Workable.h"
 #include "colony/content/ColonyQueries.h"
 #include "colony/content/ItemData.h"
 #include "colony/core/ColonyKinds.h"
@@ -81,6 +82,7 @@ void Construction::OnCreate() {
   interact_.Reset(GetComponent<Interactable>());
   buildable_.Reset(GetComponent<Buildable>());
   uid_.Reset(GetComponent<UniqueID>());
+  workable_.Reset(GetComponent<Workable>());
   if (Buildable* buildable = buildable_.get()) buildable->onBuild.Add([this] { OnPlaced(); }, this);
   if (Selectable* select = select_.get()) {
     select->onSelect.Add([this] { OnSelect(); }, this);
@@ -228,6 +230,8 @@ void Construction::FinishProgress() {
   record->built = true;
   record->paid = true;
   ShowBuildingMesh(-1);
+  // A finished work site asks for its first worker by itself.
+  if (Workable* work = workable_ ? workable_.get() : GetComponent<Workable>()) work->SetWorkerAmount(1);
   engine::World& world = gameObject().world();
   const glm::vec3 pos = transform().position();
   if (!built_fx.empty()) world.Instantiate(built_fx, pos, glm::quat(1, 0, 0, 0));

@@ -29,6 +29,7 @@ class Buildable;
 class Interactable;
 class Selectable;
 class UniqueID;
+class Workable;
 
 class Construction : public CSObject {
  public:
@@ -52,8 +53,8 @@ class Construction : public CSObject {
   // Work on a paid site (ignored for an unpaid or completed one, and for a value that is not a
   // finite number); completes it once the progress is strictly above the duration.
   void AddProgress(float value);
-  // Completes at once (once): finished model, effect, sound, and the slots re-evaluated, since a
-  // finished building may allow other kinds.
+  // Completes at once (once): finished model, one wanted worker when it is a work site, effect,
+  // sound, and the slots re-evaluated, since a finished building may allow other kinds.
   void FinishProgress();
   // When the global inventory holds the upgrade's cost: this building goes and an unpaid site of
   // `upgrade` takes its place, position, rotation and slot, its record naming this kind in
@@ -139,6 +140,7 @@ class Construction : public CSObject {
   engine::Ref<Interactable> interact_;
   engine::Ref<Buildable> buildable_;
   engine::Ref<UniqueID> uid_;
+  engine::Ref<Workable> workable_;  // none for a building no colonist works at
   bool gone_ = false;
   bool holds_slot_ = false;  // as the record's isOccupied, kept for after the record is gone
   bool preview_ = false;     // made by CreateBuildMode and not placed yet

@@ -120,6 +120,8 @@ void Zone::OnCreate() {
   uid.Reset(GetComponent<UniqueID>());
   if (Buildable* b = buildable.get()) b->onBuild.Add([this] { OnPlaced(); }, this);
   if (Selectable* s = select.get()) s->onRemove.Add([this] { ClearOutlines(); }, this);
+  if (TheGame* game = TheGame::Get())
+    game->beforeSave.Add([this](const std::string&) { ForgetPreviewRecord(); }, this);
 }
 
 void Zone::OnFirstFrame() {
@@ -135,8 +137,12 @@ void Zone::OnRemove() {
   std::erase(zone_list, this);
   // A preview that was never placed must not stay in the world state: nothing would ever remove
   // its record again, and every later save would carry it.
-  if (!preview_uid_.empty())
-    if (SaveData* save = SaveData::Get()) save->RemoveZone(preview_uid_);
+  ForgetPreviewRecord();
+}
+
+void Zone::ForgetPreviewRecord() {
+  if (preview_uid_.empty()) return;
+  if (SaveData* save = SaveData::Get()) save->RemoveZone(preview_uid_);
 }
 
 void Zone::OnUpdate() {

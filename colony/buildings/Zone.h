@@ -9,7 +9,8 @@
 // anything in them may go between two look-ups. The zone's state is its `SaveZoneData` record
 // (scene, centre, radius; only a placed zone's record names a scene, so only placed zones come
 // back), its priority the "priority" sub-id (the item's id) and its worker amount its Workable's.
-// A preview that is cancelled leaves no record behind.
+// A preview is not part of the world: a save leaves its record out, and one that is cancelled
+// leaves no record behind.
 #include <memory>
 #include <string>
 #include <utility>
@@ -128,6 +129,8 @@ class Zone : public engine::Component {
 
  private:
   void OnPlaced();
+  // Before a save: a preview's record goes, so the file never holds it; placing makes it again.
+  void ForgetPreviewRecord();
   void ClearOutlines();
   void ScaleCircle();
   bool IsBuildMode() const;

@@ -38,7 +38,9 @@ void Selectable::OnCreate() {
 }
 
 void Selectable::OnFirstFrame() {
-  // A scene-placed object removed in an earlier run stays gone.
+  // A scene-placed object removed in an earlier run stays gone. One removed in this run already
+  // has its destruction under way, after its own delay.
+  if (removed) return;
   const std::string uid = UID();
   const SaveData* save = SaveData::Get();
   if (!uid.empty() && save && save->IsObjectRemoved(uid)) gameObject().world().Destroy(&gameObject());

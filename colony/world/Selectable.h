@@ -79,6 +79,8 @@ class Selectable : public engine::Component, public GroupCarrier {
   static const std::vector<Selectable*>& GetAllActive() { return select_list; }
 
   void OnCreate() override;
+  // Destroys at once an object whose id an earlier run removed; one removed in this run, even
+  // before its first frame, keeps the delay its removal gave.
   void OnFirstFrame() override;
   void OnRemove() override;
 

@@ -1,9 +1,10 @@
 // A site from placing to completion: what it costs and where that comes from, the stage models
 // along the work, the strict end of the work, cancelling, requirements, and what an upgrade
-// does with the old building's own stock.
+// does with the old building's own stock, and the first worker a finished work site asks for.
 #include <limits>
 
 #include "buildings_test_support.h"
+#include "colony/buildings/Workable.h"
 #include "colony/core/UniqueID.h"
 
 namespace Quarrow::Testing {
@@ -197,6 +198,49 @@ TEST_F(ConstructionTest, AnUpgradeHandsTheOldBuildingsOwnStockToTheColony) {
   EXPECT_EQ(hall->transform().rotation(), hut->transform().rotation());
   world->Step(0.1f);
   EXPECT_EQ(Construction::GetAll(), (std::vector<Construction*>{hall}));
+}
+
+// A kind whose building is a work site: its template carries a Workable.
+class WorkSiteTest : public ConstructionTest {
+ protected:
+  void SetUp() override {
+    SaveFolderTest::SetUp();
+    WriteBuildingContent(content);
+    content.Write("assets/buildings/mill.json", R"({ "@type": "ConstructionData", "id": "mill", "title": "Mill",
+        "template": "Mill", "craft_duration": 1 })");
+    content.Write("templates/Mill.json", R"({ "name": "Mill", "components": [
+        { "@type": "UniqueID" }, { "@type": "Selectable" }, { "@type": "Interactable" }, { "@type": "Buildable" },
+        { "@type": "Workable" }, { "@type": "Construction", "data": "buildings/mill", "built_mesh": "Built" } ],
+      "children": [ { "name": "Built" } ] })");
+    SaveData::NewGame("buildings");
+    Open();
+  }
+};
+
+TEST_F(WorkSiteTest, ACompletedWorkSiteWantsOneWorkerAndKeepsThePlayersNumberAfterwards) {
+  Construction* mill = Construction::Create(Kind("mill"), {20, 0, 20});
+  ASSERT_TRUE(mill);
+  mill->StartConstruct();
+  world->Step(0.1f);
+  Workable* work = mill->GetComponent<Workable>();
+  ASSERT_TRUE(work);
+  EXPECT_EQ(work->GetWorkerAmount(), 0) << "a site wants no workers of its own";
+  EXPECT_FALSE(work->CanBeAssigned());
+
+  BuildToTheEnd(mill);
+  EXPECT_EQ(work->GetWorkerAmount(), 1);
+  EXPECT_EQ(mill->GetComponent<UniqueID>()->GetInt("workers"), 1) << "and it is kept";
+
+  // The player's number stands: completing again changes nothing, nor does a reload.
+  work->SetWorkerAmount(3);
+  mill->FinishProgress();
+  EXPECT_EQ(work->GetWorkerAmount(), 3);
+  SaveAndReload();
+  world->Step(0.1f);
+  Construction* back = Building("mill");
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->IsCompleted());
+  EXPECT_EQ(back->GetComponent<Workable>()->GetWorkerAmount(), 3);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Zones: the inside rule, the placement preview and its cancel, the refresh and the priority item,
-// the searches over the cached lists, and restoring a placed zone.
+// Zones: the inside rule, the placement preview, its cancel and a save while it is open, the
+// refresh and the priority item, the searches over the cached lists, and restoring a placed zone.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,6 +10,7 @@
 #include "colony/buildings/Workable.h"
 #include "colony/buildings/Zone.h"
 #include "colony/combat/Destructible.h"
+#include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
 #include "colony/world/Item.h"
 #include "colony/world/Selectable.h"
@@ -94,6 +95,35 @@ TEST_F(ZoneTest, APreviewStartsAtItsSmallestSizeScrollsAndLeavesNoRecordWhenCanc
   SaveAndReload();
   EXPECT_FALSE(SaveData::Get()->HasZone(uid)) << "not in the file either";
   EXPECT_TRUE(Zone::GetAll().empty());
+}
+
+TEST_F(ZoneTest, APreviewOpenAtASaveStaysOutOfTheFileAndPlacesWholeAfterIt) {
+  Controls()->floor = {30, 0, 30};
+  Zone* zone = Zone::CreateBuildMode(ZoneType::Harvest);
+  ASSERT_TRUE(zone);
+  const std::string placed_uid = Uid(zone);
+  ASSERT_TRUE(TheGame::Get()->Save());
+  // Placed after that save, it still gets its whole record.
+  zone->buildable->FinishBuild();
+  world->Step(0.01f);
+  ASSERT_TRUE(SaveData::Get()->HasZone(placed_uid));
+  std::shared_ptr<SaveZoneData> record = SaveData::Get()->GetZone(placed_uid);
+  EXPECT_EQ(record->scene, "GatherTest");
+  EXPECT_EQ(record->pos.ToVector(), glm::vec3(30, 0, 30));
+  EXPECT_EQ(record->size, 10);
+  EXPECT_TRUE(record->spawned);
+
+  // A second preview still open at the next save is neither written nor re-created.
+  Controls()->floor = {-30, 0, -30};
+  Zone* preview = Zone::CreateBuildMode(ZoneType::Harvest);
+  ASSERT_TRUE(preview);
+  const std::string preview_uid = Uid(preview);
+  SaveAndReload();
+  world->Step(0.01f);
+  EXPECT_FALSE(SaveData::Get()->HasZone(preview_uid)) << "a preview is not part of the world";
+  ASSERT_EQ(Zone::GetAll().size(), 1u);
+  EXPECT_EQ(Uid(Zone::GetAll()[0]), placed_uid);
+  EXPECT_EQ(Zone::GetAll()[0]->GetSize(), 10);
 }
 
 TEST_F(ZoneTest, PlacingRecordsItWantsOneWorkerAndSelectsIt) {

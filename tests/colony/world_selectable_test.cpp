@@ -2,6 +2,7 @@
 // permanent removal across a reload, the nearest searches, and creation from a definition.
 #include <gtest/gtest.h>
 
+#include "colony/combat/Destructible.h"
 #include "colony/content/ColonistData.h"
 #include "colony/content/CraftGroupData.h"
 #include "colony/core/TheGame.h"
@@ -114,6 +115,26 @@ TEST_F(SelectableTest, RemoveWaitsForItsDelayAndWithoutAnIdTouchesNoRecord) {
   world->Step(0.6f);
   EXPECT_FALSE(object);
   EXPECT_TRUE(SaveData::Get()->removed_ids.empty());
+}
+
+TEST_F(SelectableTest, AnObjectKilledBeforeItsFirstFrameStillWaitsItsDelay) {
+  // Removed plainly, and killed through hit points with their removal delay; both with an id,
+  // which the removal marks as removed before the object's first frame looks at it.
+  Selectable* plain = MakeSelectable("Bush", {0, 0, 0}, "bush_1");
+  plain->Remove(1.0f);
+  Selectable* mortal = MakeSelectable("Boar", {2, 0, 0}, "boar_1");
+  Destructible* body = mortal->gameObject().AddComponent<Destructible>();
+  body->destroy_delay = 1.0f;
+  mortal->Kill(0);
+  ASSERT_TRUE(body->IsDead());
+  EXPECT_TRUE(SaveData::Get()->IsObjectRemoved("boar_1"));
+  engine::Ref<engine::GameObject> bush(&plain->gameObject()), boar(&mortal->gameObject());
+  world->Step(0.5f);
+  EXPECT_TRUE(bush) << "the first frame must not cut the delay short";
+  EXPECT_TRUE(boar) << "the first frame must not cut the delay short";
+  world->Step(0.6f);
+  EXPECT_FALSE(bush);
+  EXPECT_FALSE(boar);
 }
 
 TEST_F(SelectableTest, KillGoesThroughTheDestructibleWhenThereIsOne) {
