@@ -668,7 +668,7 @@ Stream Stream::Parse(std::string_view bytes, const ReadOptions& options) {
 std::vector<Value> Stream::PrimitiveElements(const Item& o, std::vector<std::string>& decimals) const {
   std::vector<Value> out;
   if (!HoldsPrimitives(o)) return out;
-  PrimitiveType p = element_type(o).primitive;
+  PrimitiveType p = elementType(o).primitive;
   const uint64_t n = elements(o);
   out.reserve(static_cast<size_t>(n));  // read and checked already
   Cursor c(input_.substr(0, static_cast<size_t>(o.first) + o.count), o.first);
@@ -716,7 +716,7 @@ Graph Read(std::string_view bytes, const ReadOptions& options) {
         break;
       }
       case Object::Kind::Array: {
-        o.element_type = s.element_type(item);
+        o.element_type = s.elementType(item);
         auto lengths = s.lengths(item);
         o.lengths.assign(lengths.begin(), lengths.end());
         if (s.HoldsPrimitives(item)) {

@@ -65,7 +65,7 @@ class Stream {
   const ClassInfo& cls(const Item& o) const { return *classes_[o.type]; }
   const std::shared_ptr<const ClassInfo>& classPtr(uint32_t type) const { return classes_[type]; }
   size_t classCount() const { return classes_.size(); }
-  const MemberType& element_type(const Item& o) const { return element_types_[o.type]; }
+  const MemberType& elementType(const Item& o) const { return element_types_[o.type]; }
   std::span<const int32_t> lengths(const Item& o) const { return {lengths_.data() + o.dims, o.rank}; }
   // An array's number of elements, runs of nulls counted in full.
   uint64_t elements(const Item& o) const {
@@ -74,7 +74,7 @@ class Stream {
     return n;
   }
   bool HoldsPrimitives(const Item& o) const {
-    return o.kind == Object::Kind::Array && element_type(o).binary == BinaryType::Primitive;
+    return o.kind == Object::Kind::Array && elementType(o).binary == BinaryType::Primitive;
   }
   // The elements of an array of primitives; Decimal texts are appended to `decimals`, which the
   // values index.

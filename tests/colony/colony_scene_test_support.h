@@ -15,7 +15,7 @@ class ColonySceneTest : public SaveFolderTest {
  protected:
   // `scene` is opened with frames up to `max_frame` long and a first frame of `first_step`.
   ColonySceneTest(std::string scene, float max_frame, float first_step)
-      : scene_name(std::move(scene)), max_frame_time(max_frame), first_frame_time(first_step) {}
+      : scene_name_(std::move(scene)), max_frame_time_(max_frame), first_frame_time_(first_step) {}
 
   void TearDown() override {
     world.reset();
@@ -25,9 +25,9 @@ class ColonySceneTest : public SaveFolderTest {
   void Open() {
     world.reset();
     world = std::make_unique<engine::World>();
-    world->time().maximum_delta_time = max_frame_time;
-    ASSERT_TRUE(world->LoadSceneNow(scene_name));
-    world->Step(first_frame_time);
+    world->time().maximum_delta_time = max_frame_time_;
+    ASSERT_TRUE(world->LoadSceneNow(scene_name_));
+    world->Step(first_frame_time_);
   }
   // Saved to the file, nothing left in memory, and the scene read again.
   void SaveAndReload() {
@@ -39,9 +39,9 @@ class ColonySceneTest : public SaveFolderTest {
   std::unique_ptr<engine::World> world;
 
  private:
-  std::string scene_name;
-  float max_frame_time;
-  float first_frame_time;
+  std::string scene_name_;
+  float max_frame_time_;
+  float first_frame_time_;
 };
 
 }  // namespace Quarrow::Testing

@@ -40,11 +40,11 @@ class CutsceneTest : public ::testing::Test {
     canvas->AddComponent<engine::ui::Canvas>();
     third = AddPicture(canvas, "Third");
     second = AddPicture(canvas, "Second");
-    firstImage = AddPicture(canvas, "First");
+    first_picture = AddPicture(canvas, "First");
     engine::GameObject* o = world.CreateObject("Cutscene");
     o->SetActive(false);
     cutscene = o->AddComponent<CutsceneController>();
-    cutscene->firstImage.Reset(firstImage);
+    cutscene->firstImage.Reset(first_picture);
     cutscene->secondImage.Reset(second);
     cutscene->thirdImage.Reset(third);
     cutscene->sirenClip = siren;
@@ -60,7 +60,7 @@ class CutsceneTest : public ::testing::Test {
   engine::World world;
   std::shared_ptr<engine::AudioClip> siren = shell_test::Clip("siren", 30), bomb = shell_test::Clip("bomb", 30);
   CutsceneController* cutscene = nullptr;
-  engine::ui::Image *firstImage = nullptr, *second = nullptr, *third = nullptr;
+  engine::ui::Image *first_picture = nullptr, *second = nullptr, *third = nullptr;
 };
 
 TEST_F(CutsceneTest, TheDefaultSequenceLastsElevenSecondsAndEndsInTheColony) {
@@ -70,21 +70,21 @@ TEST_F(CutsceneTest, TheDefaultSequenceLastsElevenSecondsAndEndsInTheColony) {
   ASSERT_NE(channel(), nullptr);
   EXPECT_EQ(channel()->clip, siren);
   EXPECT_TRUE(channel()->isPlaying());
-  EXPECT_TRUE(Shown(firstImage));
+  EXPECT_TRUE(Shown(first_picture));
   EXPECT_FALSE(Shown(second));
   EXPECT_FALSE(Shown(third));
-  auto* rect = firstImage->GetComponent<engine::ui::RectTransform>();
+  auto* rect = first_picture->GetComponent<engine::ui::RectTransform>();
   EXPECT_NEAR(rect->anchored_position.x, -200, 1e-3f);
-  EXPECT_NEAR(firstImage->transform().localScale().x, 1.4f, 1e-4f);
+  EXPECT_NEAR(first_picture->transform().localScale().x, 1.4f, 1e-4f);
   RunFor(world, 2.5f);
   EXPECT_NEAR(rect->anchored_position.x, -100, 2);
-  EXPECT_NEAR(firstImage->transform().localScale().x, 1.2f, 0.005f);
-  EXPECT_FLOAT_EQ(firstImage->transform().localScale().z, 1);
+  EXPECT_NEAR(first_picture->transform().localScale().x, 1.2f, 0.005f);
+  EXPECT_FLOAT_EQ(first_picture->transform().localScale().z, 1);
   // Picture 2: the explosion; the flash fades off the third picture.
   RunFor(world, 4);  // 6.5 s
-  EXPECT_FALSE(Shown(firstImage));
+  EXPECT_FALSE(Shown(first_picture));
   EXPECT_EQ(rect->anchored_position, glm::vec2(0, 0));
-  EXPECT_FLOAT_EQ(firstImage->transform().localScale().x, 1);
+  EXPECT_FLOAT_EQ(first_picture->transform().localScale().x, 1);
   EXPECT_TRUE(Shown(second));
   EXPECT_TRUE(Shown(third));
   EXPECT_EQ(channel()->clip, bomb);
@@ -106,7 +106,7 @@ TEST_F(CutsceneTest, TheDefaultSequenceLastsElevenSecondsAndEndsInTheColony) {
 TEST_F(CutsceneTest, WithoutAFirstDurationTheExplosionStartsInTheSameFrame) {
   Build(0, 3);
   world.Step(kStep);
-  EXPECT_FALSE(Shown(firstImage));
+  EXPECT_FALSE(Shown(first_picture));
   EXPECT_TRUE(Shown(second));
   EXPECT_TRUE(Shown(third));
   EXPECT_EQ(channel()->clip, bomb);

@@ -29,12 +29,12 @@ class FakeMember : public engine::Component, public FamilyMemberState {
 class FakeDays : public engine::Component, public NewDaySource {
  public:
   int day = 1;
-  engine::CallbackList<> newDay;
-  engine::CallbackList<>& NewDayEvent() override { return newDay; }
+  engine::CallbackList<> new_day;
+  engine::CallbackList<>& NewDayEvent() override { return new_day; }
   int GetCurrentDay() const override { return day; }
   void Advance() {
     ++day;
-    newDay.Invoke();
+    new_day.Invoke();
   }
 };
 
@@ -142,12 +142,12 @@ TEST_F(GameOverTest, AMissingMenuSceneFallsBackToTheMenu) {
 }
 
 TEST_F(GameOverTest, ItStopsListeningWhenRemoved) {
-  ASSERT_EQ(days->newDay.size(), 1u);
+  ASSERT_EQ(days->new_day.size(), 1u);
   world.Destroy(&manager->gameObject());
   world.Step(kStep);
   SetAlive(false, false, false);
   for (int i = 0; i < 4; ++i) days->Advance();  // nobody left to call
-  EXPECT_EQ(days->newDay.size(), 0u);
+  EXPECT_EQ(days->new_day.size(), 0u);
 }
 
 }  // namespace
