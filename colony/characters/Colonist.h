@@ -9,12 +9,14 @@
 // takes its record with it and its id is marked removed, so it never comes back. Growth replaces
 // the object by one of the grown kind under the same id, which keeps the record.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "colony/characters/CharacterBonusSource.h"
 #include "colony/content/BonusType.h"
 #include "colony/content/ColonistData.h"
 #include "colony/content/ColonistSkinData.h"
@@ -28,7 +30,7 @@ namespace Quarrow {
 
 class ActionBasic;
 class Character;
-class CharacterOrder;
+struct CharacterOrder;
 class ColonistAttribute;
 class CraftData;
 class CraftGroupData;
@@ -40,7 +42,7 @@ class Selectable;
 class UniqueID;
 class WorkBasic;
 
-class Colonist : public CSObject {
+class Colonist : public CSObject, public CharacterBonusSource {
  public:
   std::shared_ptr<ColonistData> data;      // its kind
   std::shared_ptr<ColonistSkinData> skin;  // its look; none: the kind's own template, no growth
@@ -64,7 +66,7 @@ class Colonist : public CSObject {
 
   // ---- work
   // Nothing unless CanDoWork; ends the current work first.
-  void StartWork(WorkBasic* work, Interactable* target);
+  void StartWork(const std::shared_ptr<WorkBasic>& work, Interactable* target);
   void StopWork();
   // False without a work or when the player switched it off for this colonist.
   bool CanDoWork(WorkBasic* work, Interactable* target);
@@ -76,14 +78,14 @@ class Colonist : public CSObject {
 
   // ---- orders
   // The player's: they end the current work.
-  void Order(ActionBasic* action);
-  void Order(ActionBasic* action, Interactable* target);
-  void OrderInterupt(ActionBasic* action, Interactable* target);
-  void OrderNext(ActionBasic* action, Interactable* target);
+  void Order(const std::shared_ptr<ActionBasic>& action);
+  void Order(const std::shared_ptr<ActionBasic>& action, Interactable* target);
+  void OrderInterupt(const std::shared_ptr<ActionBasic>& action, Interactable* target);
+  void OrderNext(const std::shared_ptr<ActionBasic>& action, Interactable* target);
   // A work's: the work stays.
-  void AutoOrder(ActionBasic* action, Interactable* target);
-  void AutoOrderInterupt(ActionBasic* action, Interactable* target);
-  void AutoOrderNext(ActionBasic* action, Interactable* target);
+  void AutoOrder(const std::shared_ptr<ActionBasic>& action, Interactable* target);
+  void AutoOrderInterupt(const std::shared_ptr<ActionBasic>& action, Interactable* target);
+  void AutoOrderNext(const std::shared_ptr<ActionBasic>& action, Interactable* target);
   // The target's first doable action (walks there and chooses on arrival without one); queued
   // with shift held.
   void Interact(Interactable* target);
@@ -114,12 +116,15 @@ class Colonist : public CSObject {
   float GetClassBonus(BonusType type, const Interactable* target, const CraftData* itarget) const;
   float GetLevelBonus(BonusType type, const Interactable* target, const CraftData* itarget) const;
   float GetTechBonus(BonusType type, const Interactable* target, const CraftData* itarget) const;
+  // Technologies, class, then levels, after the equipment.
+  int BonusSourceOrder() const override { return 1; }
+  void AddCharacterBonus(float& sum, BonusType type, Interactable* target, const CraftData* itarget) const override;
 
   // ---- state
   const CharacterOrder* GetOrder() const;
-  ActionBasic* GetAction() const;
+  std::shared_ptr<ActionBasic> GetAction() const;
   Interactable* GetActionTarget() const;
-  ActionBasic* GetCurrentAction() const { return GetAction(); }
+  std::shared_ptr<ActionBasic> GetCurrentAction() const { return GetAction(); }
   Interactable* GetCurrentActionTarget() const { return GetActionTarget(); }
   bool IsIdle() const;
   bool IsManual() const;  // the current order is the player's
@@ -183,6 +188,11 @@ class Colonist : public CSObject {
   }
 
  private:
+  static Colonist* CreateWith(const std::shared_ptr<ColonistData>& data, const std::shared_ptr<ColonistSkinData>& skin,
+                              const glm::vec3& pos, const std::optional<glm::quat>& rot);
+  // The colonist on a freshly made object, given its kind, look and id.
+  static Colonist* Prepare(engine::GameObject& object, const std::shared_ptr<ColonistData>& data,
+                           const std::shared_ptr<ColonistSkinData>& skin, const std::string& id);
   void UpdateGrowth();
   void Grow();
   void PlayOrderSound(const std::shared_ptr<engine::AudioClip>& clip) const;
@@ -192,6 +202,7 @@ class Colonist : public CSObject {
   bool died_ = false;
   bool growing_ = false;  // replaced by its grown self; the record is the grown one's now
   bool stand_in_ = false;  // placed by the author over a record that a run-time copy holds
+  bool made_at_run_time_ = false;  // created, re-created or grown; not placed by the author
 };
 
 }  // namespace Quarrow

@@ -89,8 +89,6 @@ class ColonistAttribute : public engine::Component, public AttackExperience {
     t.Field("levels", &ColonistAttribute::levels);
     t.Field("auto_eat", &ColonistAttribute::auto_eat);
     t.Field("food_group", &ColonistAttribute::food_group);
-    t.Method("AddAttribute", &ColonistAttribute::AddAttribute);
-    t.Method("SetAttribute", &ColonistAttribute::SetAttribute);
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "colony/behaviour/WorkBasic.h"
+#include "colony/buildings/Construction.h"
 #include "colony/buildings/Factory.h"
 #include "colony/buildings/Gatherable.h"
 #include "colony/buildings/Headquarter.h"
@@ -12,7 +13,10 @@
 #include "colony/characters/ColonistAttribute.h"
 #include "colony/characters/ColonistManagerChoice.h"
 #include "colony/core/TheGame.h"
+#include "colony/core/UniqueID.h"
 #include "colony/world/Interactable.h"
+#include "colony/world/Inventory.h"
+#include "colony/world/Selectable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
@@ -185,7 +189,7 @@ Colonist* ColonistManager::FindBestColonist(WorkBasic* work, Interactable* targe
       [work, target](Colonist& c) { return c.CanDoWork(work, target); });
 }
 
-void ColonistManager::StartWork(Colonist* colonist, WorkBasic* work, Interactable* target) {
+void ColonistManager::StartWork(Colonist* colonist, const std::shared_ptr<WorkBasic>& work, Interactable* target) {
   if (!colonist || !work || !target) return;
   if (auto* agent = colonist->GetComponent<engine::NavMeshAgent>())
     agent->SetDestination(target->GetInteractPosition(engine::MaskOf(engine::NameToLayer("Default")), 0));
@@ -207,7 +211,7 @@ void ColonistManager::SlowUpdate() {
     for (const std::shared_ptr<WorkBasic>& work : works) {
       Interactable* target = work->FindBestTarget(base);
       if (!target || !work->CanBeAutoAssigned(target)) continue;
-      if (Colonist* colonist = FindBestColonist(work.get(), target)) StartWork(colonist, work.get(), target);
+      if (Colonist* colonist = FindBestColonist(work.get(), target)) StartWork(colonist, work, target);
     }
   }
   Review();

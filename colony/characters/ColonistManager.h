@@ -26,6 +26,7 @@ namespace Quarrow {
 class Colonist;
 class Interactable;
 class ItemData;
+class Character;
 class CraftData;
 class WorkBasic;
 
@@ -60,7 +61,7 @@ class ColonistManager : public engine::Component, public WorkRoster {
   Colonist* FindBestColonist(WorkBasic* work, Interactable* target) const;
   // Nothing when an argument is missing; points a navigation agent on the colonist's object at
   // the target, then the colonist's StartWork.
-  void StartWork(Colonist* colonist, WorkBasic* work, Interactable* target);
+  void StartWork(Colonist* colonist, const std::shared_ptr<WorkBasic>& work, Interactable* target);
   // Each headquarters' position in list order; the origin when there is none.
   std::vector<glm::vec3> GetBasePositions() const;
   // The pass: assignment from every base point, then the review of every working colonist.

@@ -47,8 +47,6 @@ class ColonyManager : public engine::Component {
   static void Describe(engine::TypeBuilder<T>& t) {
     engine::Component::Describe(t);
     t.Field("attributes", &ColonyManager::attributes);
-    t.Method("AddAttribute", &ColonyManager::AddAttribute);
-    t.Method("SetAttribute", &ColonyManager::SetAttribute);
   }
 };
 
