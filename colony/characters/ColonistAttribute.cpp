@@ -185,11 +185,21 @@ bool ColonistAttribute::HasXP(const std::string& id) const {
 
 void ColonistAttribute::SetXP(const std::string& id, float xp) {
   std::shared_ptr<SaveColonistData> record = Record();
-  if (record && record->HasXP(id)) record->SetXP(id, xp);
+  if (!record || !record->HasXP(id)) return;
+  record->SetXP(id, xp);
+  LevelsChanged();
 }
 
 void ColonistAttribute::AddXP(const std::string& id, float xp) {
-  if (std::shared_ptr<SaveColonistData> record = Record()) record->AddXP(id, xp);
+  std::shared_ptr<SaveColonistData> record = Record();
+  if (!record || !record->HasXP(id)) return;
+  record->AddXP(id, xp);
+  LevelsChanged();
+}
+
+void ColonistAttribute::LevelsChanged() {
+  // The character keeps its bonus sums; a level gained changes them.
+  if (Character* body = character.get()) body->InvalidateBonuses();
 }
 
 int ColonistAttribute::GetXP(const std::string& id) const {

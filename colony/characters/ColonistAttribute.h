@@ -100,6 +100,7 @@ class ColonistAttribute : public engine::Component, public AttackExperience {
   // Eats one helpful food of `food_group` from the global stock while hunger is low.
   void UpdateAutoActions();
   void OnDestructibleDeath();
+  void LevelsChanged();
 
   engine::Ref<UniqueID> uid_;
   engine::CallbackToken on_death_ = 0;

@@ -178,7 +178,8 @@ Colonist* ColonistManager::FindBestColonist(WorkBasic* work, Interactable* targe
         ColonistCandidate candidate;
         candidate.active = c.IsActive();
         candidate.idle = c.IsIdle();
-        candidate.follows_player = c.IsManual() && !candidate.idle;
+        // Walking where the player sent it counts as the player's too: only a work's orders give way.
+        candidate.follows_player = !c.IsAuto() && !candidate.idle;
         if (const WorkBasic* current = c.GetWork()) {
           candidate.has_work = true;
           candidate.work_priority = current->priority;
