@@ -85,10 +85,9 @@ std::string Colonist::UID() const {
 }
 
 std::shared_ptr<SaveColonistData> Colonist::SData() const {
-  SaveData* save = SaveData::Get();
-  const std::string id = UID();
-  if (!save || id.empty() || died_) return nullptr;
-  return save->GetColonist(id);
+  const UniqueID* id = uid ? uid.get() : GetComponent<UniqueID>();
+  if (!id || died_) return nullptr;
+  return record_.Get(id->uid, true);
 }
 
 std::string Colonist::GetName() const {

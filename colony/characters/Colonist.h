@@ -17,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "colony/characters/CharacterBonusSource.h"
+#include "colony/characters/ColonistRecordCache.h"
 #include "colony/content/BonusType.h"
 #include "colony/content/ColonistData.h"
 #include "colony/content/ColonistSkinData.h"
@@ -199,6 +200,7 @@ class Colonist : public CSObject, public CharacterBonusSource {
   bool IsShiftHeld() const;
 
   engine::CallbackToken on_select_ = 0, on_unselect_ = 0, on_death_ = 0;
+  mutable ColonistRecordCache record_;
   bool died_ = false;
   bool growing_ = false;  // replaced by its grown self; the record is the grown one's now
   bool stand_in_ = false;  // placed by the author over a record that a run-time copy holds

@@ -36,14 +36,9 @@ void ColonistAttribute::OnCreate() {
 }
 
 std::shared_ptr<SaveColonistData> ColonistAttribute::Record() const {
-  SaveData* save = SaveData::Get();
   const UniqueID* id = uid_ ? uid_.get() : GetComponent<UniqueID>();
-  if (!save || !id || !id->HasUID()) return nullptr;
-  if (IsDead()) {
-    const std::shared_ptr<SaveColonistData>* kept = save->colonists.Find(id->uid);
-    return kept ? *kept : nullptr;
-  }
-  return save->GetColonist(id->uid);
+  if (!id) return nullptr;
+  return record_.Get(id->uid, !IsDead());
 }
 
 bool ColonistAttribute::IsDead() const {

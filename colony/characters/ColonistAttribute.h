@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "colony/characters/ColonistRecordCache.h"
 #include "colony/combat/AttackExperience.h"
 #include "colony/content/AttributeData.h"
 #include "colony/content/BonusType.h"
@@ -103,6 +104,7 @@ class ColonistAttribute : public engine::Component, public AttackExperience {
   void LevelsChanged();
 
   engine::Ref<UniqueID> uid_;
+  mutable ColonistRecordCache record_;
   engine::CallbackToken on_death_ = 0;
 };
 
