@@ -8,8 +8,8 @@
 //
 // Every sibling is optional; a missing one disables only what depends on it: Selectable,
 // Interactable, Destructible (its death runs OnDeath), Inventory (cargo bonus), UniqueID (the
-// record), CharacterPathfind, CharacterBonusSource (equipment, colonist), CharacterAttackLink,
-// CharacterEquipLink, and CharacterAnimLink on a child.
+// record), CharacterPathfind, CharacterColonistLink (the colonist), CharacterBonusSource
+// (equipment, colonist), CharacterAttackLink, CharacterEquipLink, and CharacterAnimLink on a child.
 //
 // Guarantees beyond the plain rules:
 //   - a character without a unique id reads and writes no world-state record, and Get("") finds
@@ -135,10 +135,10 @@ class Character : public engine::Component, public CharacterLink {
   void WaitFor(float duration, std::function<void()> callback);
   void Wait() { is_waiting = true; }
   void StopWait();
-  // Horizontal direction to `pos`; a point straight above or below keeps the current facing.
+  // The horizontal direction to `pos` (zero for a point straight above or below).
   void FaceToward(const glm::vec3& pos);
-  // A zero direction keeps the current facing.
-  void SetFacing(const glm::vec3& dir);
+  // Stored as given. While the facing is zero the character keeps its rotation.
+  void SetFacing(const glm::vec3& dir) { facing = dir; }
   void ShowTool(const std::shared_ptr<GroupData>& tool);
   void HideTool(const std::shared_ptr<GroupData>& tool);
   void HideTools();
@@ -199,7 +199,7 @@ class Character : public engine::Component, public CharacterLink {
   UniqueID* GetUniqueID() const;
   Inventory* GetInventory() const;
   CharacterPathfind* GetPathfind() const;
-  // The sibling component registered as "Colonist", or none.
+  // The sibling that implements CharacterColonistLink (the colonist), or none.
   engine::Component* GetColonist() const;
   CharacterAttackLink* GetAttack() const;
   CharacterEquipLink* GetEquip() const;
@@ -233,6 +233,7 @@ class Character : public engine::Component, public CharacterLink {
   bool IsColonist() const override { return GetColonist() != nullptr; }
 
   void OnCreate() override;
+  void OnFirstFrame() override;
   void OnRemove() override;
   void OnUpdate() override;
 
@@ -280,7 +281,7 @@ class Character : public engine::Component, public CharacterLink {
 
   // The record handle: valid while the world state, its character map and the id are unchanged.
   std::shared_ptr<SaveCharacterData> record_;
-  const SaveData* record_save_ = nullptr;
+  std::shared_ptr<SaveData> record_save_;  // held so that its address is never another's
   int32_t record_version_ = -1;
   std::string record_uid_;
 

@@ -20,16 +20,21 @@ struct CharacterOrder {
   // a target); a move order: the destination.
   glm::vec3 pos{0.0f};
   bool automatic = false;  // made by a work or an action's follow-up, not by the player
+  // Made on a target: once that target is gone the order is dropped instead of walking to `pos`.
+  bool targeted = false;
 
   CharacterOrder() = default;
   explicit CharacterOrder(const glm::vec3& pos_) : pos(pos_) {}
   CharacterOrder(Interactable* target_, const glm::vec3& pos_, bool automatic_)
-      : target(target_), pos(pos_), automatic(automatic_) {}
+      : target(target_), pos(pos_), automatic(automatic_), targeted(target_ != nullptr) {}
   CharacterOrder(std::shared_ptr<ActionBasic> action_, Interactable* target_, const glm::vec3& pos_, bool automatic_)
-      : action(std::move(action_)), target(target_), pos(pos_), automatic(automatic_) {}
+      : action(std::move(action_)), target(target_), pos(pos_), automatic(automatic_), targeted(target_ != nullptr) {}
+
+  // Made on a target that no longer exists.
+  bool IsTargetGone() const { return targeted && !target; }
 
   bool IsActionOrder() const { return action != nullptr; }
-  bool IsApproachOrder() const { return !action && target; }
+  bool IsApproachOrder() const { return !action && targeted; }
 };
 
 }  // namespace Quarrow

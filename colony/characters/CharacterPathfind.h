@@ -22,7 +22,7 @@ class CharacterPathfind : public engine::Component {
   float path_threshold = 0.5f;  // a corner or the destination counts as reached; also the re-path distance
   float path_dist_max = 10;     // how far a path end may lie off the mesh and still be snapped onto it
   bool force_navmesh = false;   // walk only along computed paths
-  bool debug = false;           // draw the path as debug lines
+  bool debug = false;           // draw the path as debug lines (the headless build draws nothing)
 
   // ---- run time
   bool has_target = false;
