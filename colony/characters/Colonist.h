@@ -17,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "colony/characters/CharacterBonusSource.h"
+#include "colony/characters/CharacterColonistLink.h"
 #include "colony/characters/ColonistRecordCache.h"
 #include "colony/content/BonusType.h"
 #include "colony/content/ColonistData.h"
@@ -43,7 +44,7 @@ class Selectable;
 class UniqueID;
 class WorkBasic;
 
-class Colonist : public CSObject, public CharacterBonusSource {
+class Colonist : public CSObject, public CharacterBonusSource, public CharacterColonistLink {
  public:
   std::shared_ptr<ColonistData> data;      // its kind
   std::shared_ptr<ColonistSkinData> skin;  // its look; none: the kind's own template, no growth

@@ -54,14 +54,14 @@ TEST_F(ColonistNeeds, DrainByTheHourAndDepletedNeedsCostHealth) {
 
 TEST_F(ColonistNeeds, HealthBelowTheThresholdKillsAndTheRecordGoesWithIt) {
   const std::string uid = colonist->UID();
+  engine::Ref<Colonist> ref(colonist);
   needs->SetAttribute(AttributeType::Health, 0.005f);
   world->Step(0.001f);
-  EXPECT_TRUE(colonist->IsDead());
+  // Dead on that frame, and gone with its record.
+  EXPECT_TRUE(!ref || ref->IsDead());
+  EXPECT_EQ(Colonist::CountPopulation(), 0);
   EXPECT_FALSE(SaveData::Get()->HasColonist(uid));
   EXPECT_TRUE(SaveData::Get()->IsObjectRemoved(uid));
-  // Dead: needs no longer change.
-  needs->SetAttribute(AttributeType::Hunger, 50);
-  EXPECT_FLOAT_EQ(Value(AttributeType::Hunger), 0);
 }
 
 TEST_F(ColonistNeeds, StarvingKillsWithinTheHoursItsHealthAllows) {
@@ -70,10 +70,13 @@ TEST_F(ColonistNeeds, StarvingKillsWithinTheHoursItsHealthAllows) {
   needs->SetAttribute(AttributeType::Thirst, 0);
   Inventory::GetGlobal()->AddItem(ItemData::Get("bread").get(), -5);
   // 60 health an hour: gone after 1 2/3 hours.
+  engine::Ref<Colonist> ref(colonist);
   StepHours(1.5f);
+  ASSERT_TRUE(ref);
   EXPECT_FALSE(colonist->IsDead());
+  EXPECT_NEAR(Value(AttributeType::Health), 10, 0.1);
   StepHours(0.3f);
-  EXPECT_TRUE(colonist->IsDead());
+  EXPECT_EQ(Colonist::CountPopulation(), 0);
   EXPECT_FALSE(SaveData::Get()->HasColonist(uid));
 }
 

@@ -28,8 +28,9 @@ std::vector<Colonist*> WithUID(const std::string& uid) {
 
 TEST_F(ColonistSave, PlayerOrdersComeBackInOrder) {
   Colonist* c = MakeAdult(0);
-  Interactable* a = MakePost(10);
-  Interactable* b = MakePost(-10);
+  Interactable* a = Interactable::Get("PostAuthored0A");
+  Interactable* b = Interactable::Get("PostAuthored0B");
+  ASSERT_TRUE(a && b);
   const std::string uid = c->UID(), a_id = a->UID(), b_id = b->UID();
   std::shared_ptr<ActionBasic> stay = ActionBasic::Get("stay");
   ASSERT_TRUE(stay);

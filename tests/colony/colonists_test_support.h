@@ -70,8 +70,9 @@ inline const bool test_work_registered = engine::TypeRegistry::Register<TestWork
 // Foods: bread (hunger 30) and crumbs (no hunger, higher priority). Skill track "gathering"
 // (100 xp a level, 5 levels, 0.1 gather speed a level). Kinds: adult (starts gathering at level 3),
 // child growing into the adult after 2 game hours. Works "low" (priority 2) and "high" (priority 5).
-// Scene "ColonyTest": controller, content, managers, a stock of 5 bread, an authored child with
-// id "KidAuthored0001" at (0, 0, 30), and a headquarters-free world.
+// Scene "ColonyTest": controller, content, managers, a stock of 5 bread, posts "PostAuthored0A" at
+// (10, 0, 0) and "PostAuthored0B" at (-10, 0, 0), an authored child with id "KidAuthored0001" at
+// (0, 0, 30) when asked for, and no headquarters.
 inline void WriteColonistContent(testing_support::TempContent& c, bool authored_child = true) {
   auto asset = [&](const std::string& path, const std::string& json) { c.Write("assets/" + path + ".json", json); };
   asset("colony/GameData", R"({ "@type": "GameData", "game_speed": 3600 })");
@@ -129,7 +130,11 @@ inline void WriteColonistContent(testing_support::TempContent& c, bool authored_
       { "name": "Colonists", "components": [ { "@type": "ColonistManager" } ] },
       { "name": "Colony", "components": [ { "@type": "ColonyManager", "attributes": ["attributes/hunger"] } ] },
       { "name": "Stock", "components": [ { "@type": "Inventory", "global": true,
-          "starting_items": [ { "item": "items/bread", "quantity": 5 } ] } ] })" + kid + R"( ] })");
+          "starting_items": [ { "item": "items/bread", "quantity": 5 } ] } ] },
+      { "template": "Post", "name": "PostA", "position": [10, 0, 0],
+        "components": [ { "@type": "UniqueID", "uid": "PostAuthored0A" } ] },
+      { "template": "Post", "name": "PostB", "position": [-10, 0, 0],
+        "components": [ { "@type": "UniqueID", "uid": "PostAuthored0B" } ] })" + kid + R"( ] })");
 }
 
 // The scene above in a fresh world state, opened.

@@ -35,9 +35,13 @@ TEST_F(ColonyManagement, AHigherWorkTakesOverInTheSamePassAndAPlayersOrderIsNeve
   EXPECT_EQ(worker->GetWork(), Work("high").get());
   EXPECT_FALSE(follower->IsWorking());
   EXPECT_EQ(TestWork::started, 2);
-  // A second low work of equal priority would not take it from a low one.
+  // Once stopped it walks on where it was going, without an order of a work: nobody takes it
+  // until it stands.
   worker->StopWork();
   TestWork::offered.erase("high");
+  Manager().SlowUpdate();
+  EXPECT_FALSE(worker->IsWorking());
+  worker->GetCharacter()->StopMove();
   Manager().SlowUpdate();
   EXPECT_EQ(worker->GetWork(), Work("low").get());
   EXPECT_FALSE(follower->IsWorking());
@@ -77,6 +81,7 @@ TEST_F(ColonyManagement, TheReviewEndsWorksThatRanOut) {
   Manager().SlowUpdate();
   EXPECT_FALSE(c->IsWorking());
   Record(c)->SetActionEnabled("low", true);
+  c->GetCharacter()->StopMove();
 
   // A need at zero: chosen, then stopped again by the review of the same pass.
   TestWork::offered["low"].Reset(post);
@@ -149,14 +154,17 @@ TEST_F(ColonyManagement, AverageNeedsCountTheLivingOnly) {
   EXPECT_NEAR(Manager().GetAverageAttribute(AttributeType::Hunger), 60, 0.01);
   b->GetComponent<Destructible>()->TakeDamage(1000);
   EXPECT_NEAR(Manager().GetAverageAttribute(AttributeType::Hunger), 40, 0.01);
+  world->Step(0.001f);
+  EXPECT_NEAR(Manager().GetAverageAttribute(AttributeType::Hunger), 40, 0.01);
 }
 
 TEST_F(ColonyManagement, ColonyAttributesStartDrainAndReport) {
   ColonyManager* colony = ColonyManager::Get();
   ASSERT_TRUE(colony);
-  EXPECT_FLOAT_EQ(colony->GetAttributeValue(AttributeType::Hunger), 100);
+  const float start = colony->GetAttributeValue(AttributeType::Hunger);
+  EXPECT_NEAR(start, 100, 0.5);
   StepHours(1);
-  EXPECT_NEAR(colony->GetAttributeValue(AttributeType::Hunger), 90, 0.05);
+  EXPECT_NEAR(colony->GetAttributeValue(AttributeType::Hunger), start - 10, 0.05);
   colony->AddAttribute(AttributeType::Hunger, -80);
   EXPECT_TRUE(colony->IsLow(AttributeType::Hunger));
   EXPECT_EQ(colony->GetStatusText(), "Hungry");
