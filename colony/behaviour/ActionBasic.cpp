@@ -1,6 +1,8 @@
 #include "colony/behaviour/ActionBasic.h"
 
+#include "colony/characters/Character.h"
 #include "colony/core/TheData.h"
+#include "colony/core/TheGame.h"
 
 namespace Quarrow {
 
@@ -15,5 +17,15 @@ const bool content_kind_added =
 void ActionBasic::Load(const std::string& folder) { FillRegistry(list, folder); }
 
 std::shared_ptr<ActionBasic> ActionBasic::Get(const std::string& id) { return FindFirstById(list, id); }
+
+float ActionBasic::GameHoursPerSecond() {
+  const TheGame* game = TheGame::Get();
+  return game ? game->GetGameTimeSpeed() : 0;
+}
+
+void ActionBasic::StopAndStand(Character& character) {
+  character.StopAction();
+  character.StopMove();
+}
 
 }  // namespace Quarrow

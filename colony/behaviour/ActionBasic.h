@@ -4,6 +4,10 @@
 // character acts lives on the character (its progress, orders, inventory) or on the target. The
 // character calls the five operations below, in this order of slots; the defaults do nothing and
 // allow everything.
+//
+// The registry holds every action asset under the content's assets (content/assets/actions), of
+// every action class; actions reach each other through it (`Get<ActionStore>()`), and a follow-up
+// whose class is not registered is simply not ordered.
 #include <memory>
 #include <string>
 
@@ -48,11 +52,21 @@ class ActionBasic : public CSData {
   virtual bool IsAttackAction() const { return false; }
   virtual bool IsSleepAction() const { return false; }
 
+  // This action as its owners share it (the follow-up orders an action queues on itself); none
+  // for an action no shared pointer holds.
+  std::shared_ptr<ActionBasic> Self() { return std::dynamic_pointer_cast<ActionBasic>(weak_from_this().lock()); }
+
   template <class T>
   static void Describe(engine::TypeBuilder<T>& t) {
     CSData::Describe(t);
     t.Field("id", &ActionBasic::id);
   }
+
+ protected:
+  // The colony's game hours per real second (0 without a colony game): progress follows the clock.
+  static float GameHoursPerSecond();
+  // "Stop and stand": the character's StopAction, then its StopMove.
+  static void StopAndStand(Character& character);
 };
 
 }  // namespace Quarrow
