@@ -69,7 +69,9 @@ inline const bool test_work_registered = engine::TypeRegistry::Register<TestWork
 // costs 50 health an hour), thirst 100 draining 20 (low at 30, depletion costs 10 an hour).
 // Foods: bread (hunger 30) and crumbs (no hunger, higher priority). Skill track "gathering"
 // (100 xp a level, 5 levels, 0.1 gather speed a level). Kinds: adult (starts gathering at level 3),
-// child growing into the adult after 2 game hours. Works "low" (priority 2) and "high" (priority 5).
+// child growing into the adult after 2 game hours. Works "low" (priority 2) and "high" (priority 5)
+// of the test's own, and "harvest" (priority 0) gathering with "actions/gather"; a Tree template
+// (4 wood, one worker wanted) and a Store template (the global stock).
 // Scene "ColonyTest": controller, content, managers, a stock of 5 bread, posts "PostAuthored0A" at
 // (10, 0, 0) and "PostAuthored0B" at (-10, 0, 0), an authored child with id "KidAuthored0001" at
 // (0, 0, 30) when asked for, and no headquarters.
@@ -120,6 +122,20 @@ inline void WriteColonistContent(testing_support::TempContent& c, bool authored_
       { "@type": "UniqueID" }, { "@type": "Selectable" }, { "@type": "Interactable", "use_range": 1 },
       { "@type": "Workable", "workers_max": 5, "workers": 2 } ] })");
   asset("actions/stay", R"({ "@type": "ActionBasic", "id": "stay" })");
+  asset("items/wood", R"({ "@type": "ItemData", "id": "wood", "title": "Wood" })");
+  asset("actions/gather", R"({ "@type": "ActionGather", "id": "gather" })");
+  asset("actions/store", R"({ "@type": "ActionStore", "id": "store" })");
+  asset("works/harvest", R"({ "@type": "WorkHarvest", "id": "harvest", "priority": 0, "range": 100,
+      "action_gather": "actions/gather" })");
+  c.Write("templates/Tree.json", R"({ "name": "Tree", "components": [
+      { "@type": "UniqueID" }, { "@type": "Selectable", "groups": ["groups/trees"] },
+      { "@type": "Interactable", "use_range": 1, "actions": ["actions/gather"] },
+      { "@type": "Workable", "workers": 1 },
+      { "@type": "Gatherable", "item": "items/wood", "value": 4, "harvest_speed": 10, "destroy_delay": 0 } ] })");
+  c.Write("templates/Store.json", R"({ "name": "Store", "components": [
+      { "@type": "UniqueID" }, { "@type": "Selectable" },
+      { "@type": "Interactable", "use_range": 2, "actions": ["actions/store"] },
+      { "@type": "Inventory", "global": true }, { "@type": "Storage" } ] })");
   const std::string kid = authored_child ? R"(,
       { "template": "Child", "name": "Kid", "position": [0, 0, 30],
         "components": [ { "@type": "UniqueID", "uid": "KidAuthored0001" }, { "@type": "Colonist", "skin": "skins/child_a" } ] })"
