@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "colony/behaviour/WorkHarvest.h"
+#include "colony/buildings/Gatherable.h"
+#include "colony/buildings/Headquarter.h"
+#include "colonists_test_support.h"
+
+using namespace Quarrow;
+using namespace Quarrow::Testing;
+
+namespace {
+
+class ColonyWorks : public ColonistTest {
+ protected:
+  engine::GameObject* Place(const std::string& kind, float x) {
+    engine::GameObject* o = world->Instantiate(kind, glm::vec3(x, 0, 0), glm::quat(1, 0, 0, 0));
+    o->GetComponent<UniqueID>()->GenerateUID();
+    return o;
+  }
+};
+
+}  // namespace
+
+TEST_F(ColonyWorks, AColonyRunsByItself) {
+  Place("Store", -5);
+  engine::Ref<engine::GameObject> tree(Place("Tree", 10));
+  Colonist* c = MakeAdult(0);
+  const int stock = Stock("wood");
+  // Passes every half second: the harvest work takes the tree, the gatherer fills up, stores.
+  for (int frame = 0; frame < 300 && (tree || c->GetInventory()->CountItems() > 0); ++frame) world->Step(0.05f);
+  EXPECT_FALSE(tree);
+  EXPECT_EQ(Stock("wood"), stock + 4);
+  EXPECT_EQ(c->GetAttributes()->GetXP("gathering"), 204);
+  // With nothing left to do the review ends the work.
+  for (int frame = 0; frame < 30; ++frame) world->Step(0.05f);
+  EXPECT_FALSE(c->IsWorking());
+}
+
+TEST_F(ColonyWorks, HarvestTakesTheNearestResourceThatWantsAWorker) {
+  std::shared_ptr<WorkHarvest> harvest = WorkBasic::Get<WorkHarvest>();
+  ASSERT_TRUE(harvest);
+  engine::GameObject* near = Place("Tree", 5);
+  engine::GameObject* far = Place("Tree", -8);
+  EXPECT_EQ(harvest->FindBestTarget(glm::vec3(0)), near->GetComponent<Interactable>());
+  // One worker on the near tree is all it wants.
+  Colonist* c = MakeAdult(0);
+  c->StartWork(harvest, near->GetComponent<Interactable>());
+  ASSERT_TRUE(c->IsWorking());
+  EXPECT_EQ(harvest->FindBestTarget(glm::vec3(0)), far->GetComponent<Interactable>());
+  EXPECT_FALSE(harvest->CanBeAutoAssigned(near->GetComponent<Interactable>()));
+  // Out of range: nothing.
+  harvest->range = 4;
+  EXPECT_EQ(harvest->FindBestTarget(glm::vec3(0)), nullptr);
+  harvest->range = 100;
+}
+
+TEST_F(ColonyWorks, WorksSearchFromEveryHeadquarters) {
+  engine::Ref<engine::GameObject> tree(Place("Tree", 60));
+  Colonist* c = MakeAdult(58);
+  std::shared_ptr<WorkHarvest> harvest = WorkBasic::Get<WorkHarvest>();
+  harvest->range = 50;
+  Manager().SlowUpdate();
+  EXPECT_FALSE(c->IsWorking()) << "60 away from the origin";
+  engine::GameObject* hq = world->CreateObject("HQ");
+  hq->transform().SetPosition(glm::vec3(55, 0, 0));
+  hq->AddComponent<Headquarter>();
+  Manager().SlowUpdate();
+  EXPECT_TRUE(c->IsWorking());
+  harvest->range = 100;
+}
