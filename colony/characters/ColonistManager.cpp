@@ -208,14 +208,24 @@ void ColonistManager::SlowUpdate() {
   // A copy: a work's start may create or remove works' targets, never the works themselves, but
   // a content reload between two passes must not pull the list from under the loop.
   const std::vector<std::shared_ptr<WorkBasic>> works = WorkBasic::GetAll();
+  last_targets_.clear();
   for (const glm::vec3& base : GetBasePositions()) {
     for (const std::shared_ptr<WorkBasic>& work : works) {
       Interactable* target = work->FindBestTarget(base);
       if (!target || !work->CanBeAutoAssigned(target)) continue;
+      last_targets_.emplace_back(work.get(), engine::Ref<Interactable>(target));
       if (Colonist* colonist = FindBestColonist(work.get(), target)) StartWork(colonist, work, target);
     }
   }
   Review();
+}
+
+std::vector<Interactable*> ColonistManager::GetLastTargets(const WorkBasic* work) const {
+  std::vector<Interactable*> out;
+  for (const auto& [key, target] : last_targets_)
+    if (key == work)
+      if (Interactable* t = target.get()) out.push_back(t);
+  return out;
 }
 
 void ColonistManager::Review() {

@@ -11,6 +11,7 @@
 // worker slot with it.
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -66,6 +67,9 @@ class ColonistManager : public engine::Component, public WorkRoster {
   std::vector<glm::vec3> GetBasePositions() const;
   // The pass: assignment from every base point, then the review of every working colonist.
   void SlowUpdate();
+  // The targets the last pass found for `work` and could assign, one per base point at most, in
+  // base order; gone ones are left out.
+  std::vector<Interactable*> GetLastTargets(const WorkBasic* work) const;
 
   // ---- counts
   // Active, idle colonists.
@@ -112,6 +116,8 @@ class ColonistManager : public engine::Component, public WorkRoster {
   std::unordered_map<const Colonist*, Registered> registered_;
   std::unordered_map<const Colonist*, Working> working_;
   std::unordered_map<const Interactable*, Workers> targets_;
+  // What the last pass found: (work, target), the work a key only, never dereferenced.
+  std::vector<std::pair<const WorkBasic*, engine::Ref<Interactable>>> last_targets_;
 };
 
 }  // namespace Quarrow
