@@ -24,6 +24,7 @@
 #include "colony/ui/TabFilter.h"
 #include "colony/ui/UpgradeInfoPanel.h"
 #include "colony/ui/UpgradePanel.h"
+#include "engine/content/Content.h"
 #include "engine/input/Input.h"
 
 namespace Quarrow::Testing {
@@ -126,11 +127,11 @@ TEST_F(BuildingPanelsScreenTest, TheMenuListsBuildableKindsInRegistryOrderAndIts
   engine::GameObject* tab_object = world->CreateObject("HomesTab", &Menu().gameObject());
   auto* homes = tab_object->AddComponent<TabFilter>();
   homes->tab_group = "build";
-  homes->filter_group = GroupData::Get("homes");
+  homes->filter_group = engine::Content::Load<GroupData>("groups/homes");
   Menu().OnClickTab(homes);
   EXPECT_EQ(ShownKinds(Menu()), (std::vector<std::string>{"hall", "hut"}));
   EXPECT_TRUE(homes->selected);
-  EXPECT_EQ(TabFilter::GetGroupSeleted("build"), GroupData::Get("homes").get());
+  EXPECT_EQ(TabFilter::GetGroupSeleted("build"), engine::Content::Load<GroupData>("groups/homes").get());
 
   // The authored "All" tab clears the filter through its own click.
   TabFilter* all = nullptr;

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "colony/buildings/Construction.h"
 #include "colony/buildings/Storage.h"
 #include "colony/ui/AttributeUI.h"
 #include "colony/ui/ColonistPanel.h"
@@ -156,6 +157,7 @@ TEST_F(ColonistPanelsTest, TheIdleButtonIsHiddenAndLetsTapsThroughWhileNobodyIsI
   EXPECT_EQ(button->idle_count->text, "1");
   EXPECT_EQ(button->reason->text, "No work target in reach");
   Tap(centre);
+  EXPECT_TRUE(engine::ui::UISystem::Of(*world)->IsPointerOverUI()) << "shown, it takes the tap";
   EXPECT_TRUE(c->GetSelectable()->IsSelected());
 }
 
