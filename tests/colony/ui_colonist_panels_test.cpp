@@ -16,10 +16,13 @@
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/Storage.h"
 #include "colony/ui/AttributeUI.h"
+#include "colony/behaviour/ActionBasic.h"
+#include "colony/ui/ColonistOrders.h"
 #include "colony/ui/ColonistPanel.h"
 #include "colony/ui/ColonyAttributeUI.h"
 #include "colony/ui/IdleButton.h"
 #include "colony/ui/IdleReason.h"
+#include "colony/ui/LevelsPanel.h"
 #include "colony/ui/MainBar.h"
 #include "colony/ui/TheUI.h"
 #include "colony/ui/WorkLine.h"
@@ -221,6 +224,31 @@ TEST_F(ColonistPanelsTest, TheColonistPanelShowsItsNeedsAndWhyItIsIdle) {
   for (const engine::Ref<AttributeUI>& row : panel->attributes)
     if (row && row->active) rows.push_back(row->title->text + " " + row->value_text->text);
   EXPECT_EQ(rows, (std::vector<std::string>{" 100 / 100", "Hunger 38 / 100", "Thirst 20 / 100"}));
+
+  // The stats button toggles the level sheet: the gathering track at its starting level 3 of 5.
+  panel->OnClickStats();
+  LevelsPanel* levels = LevelsPanel::Get();
+  ASSERT_TRUE(levels && levels->IsVisible());
+  ASSERT_TRUE(levels->levels[0]->active);
+  EXPECT_EQ(levels->levels[0]->value_text->text, "3");
+  EXPECT_FLOAT_EQ(levels->levels[0]->progress->value_max, 5);
+  EXPECT_FALSE(levels->levels[1]->active);
+  panel->Hide(false);
+  EXPECT_FALSE(levels->IsVisible()) << "the sheet goes with the panel";
+}
+
+TEST_F(ColonistPanelsTest, AnActionButtonOrdersItsActionNowAndADeadColonistsDoNothing) {
+  Colonist* c = MakeAdult(0);
+  const std::shared_ptr<ActionBasic> stay = ActionBasic::Get("stay");
+  ASSERT_TRUE(stay);
+  EXPECT_TRUE(OrderActionNow(c, stay.get()));
+  ASSERT_TRUE(c->GetAction());
+  EXPECT_EQ(c->GetAction(), stay);
+  EXPECT_FALSE(OrderActionNow(c, nullptr));
+  c->GetCharacter()->Stop();
+  c->OnDeath();
+  EXPECT_FALSE(OrderActionNow(c, stay.get()));
+  EXPECT_FALSE(c->GetAction());
 }
 
 TEST_F(ColonistPanelsTest, OpeningTheWorkOverviewChangesNobodyAndASwitchWritesOnlyItsColonist) {
