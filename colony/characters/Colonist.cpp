@@ -53,7 +53,10 @@ void Colonist::OnCreate() {
   attributes.Reset(GetComponent<ColonistAttribute>());
   uid.Reset(GetComponent<UniqueID>());
   if (Character* body = character.get()) on_death_ = body->onDeath.Add([this] { OnDeath(); }, this);
-  if (ColonistManager* manager = ColonistManager::Get()) manager->RegisterColonist(this);
+  if (ColonistManager* manager = ColonistManager::Get()) {
+    manager->RegisterColonist(this);
+    manager_.Reset(manager);
+  }
 }
 
 void Colonist::OnFirstFrame() {
@@ -66,7 +69,9 @@ void Colonist::OnFirstFrame() {
 void Colonist::OnRemove() {
   std::erase(colonist_list, this);
   std::erase(selected_list, this);
-  if (ColonistManager* manager = ColonistManager::Get()) manager->UnregisterColonist(this);
+  // The manager it registered with, not a search: a scene unloading removes the manager first and
+  // then a thousand colonists, each of which would look for it in vain.
+  if (ColonistManager* manager = manager_.get()) manager->UnregisterColonist(this);
   CSObject::OnRemove();
 }
 

@@ -35,6 +35,7 @@ class ActionBasic;
 class Character;
 struct CharacterOrder;
 class ColonistAttribute;
+class ColonistManager;
 class CraftData;
 class CraftGroupData;
 class GroupData;
@@ -201,6 +202,7 @@ class Colonist : public CSObject,
   }
 
  private:
+  friend class ColonistManager;  // keeps `manager_` when it registers a colonist made before it
   static Colonist* CreateWith(const std::shared_ptr<ColonistData>& data, const std::shared_ptr<ColonistSkinData>& skin,
                               const glm::vec3& pos, const std::optional<glm::quat>& rot);
   // The colonist on a freshly made object, given its kind, look and id.
@@ -213,6 +215,7 @@ class Colonist : public CSObject,
 
   engine::CallbackToken on_select_ = 0, on_unselect_ = 0, on_death_ = 0;
   mutable ColonistRecordCache record_;
+  engine::Ref<ColonistManager> manager_;  // the one it registered with
   bool died_ = false;
   bool growing_ = false;  // replaced by its grown self; the record is the grown one's now
   bool stand_in_ = false;  // placed by the author over a record that a run-time copy holds

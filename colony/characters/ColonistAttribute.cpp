@@ -15,6 +15,7 @@
 #include "colony/world/Interactable.h"
 #include "colony/world/Inventory.h"
 #include "colony/world/Selectable.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
 namespace Quarrow {

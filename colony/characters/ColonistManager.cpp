@@ -74,6 +74,7 @@ void ColonistManager::OnUpdate() {
 
 void ColonistManager::RegisterColonist(Colonist* colonist) {
   if (!colonist || registered_.count(colonist)) return;
+  colonist->manager_.Reset(this);
   Registered entry;
   entry.colonist.Reset(colonist);
   entry.on_start = colonist->onStartWork.Add([this](Colonist* c, WorkBasic* w) { OnStartWork(c, w); }, this);

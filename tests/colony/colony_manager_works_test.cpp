@@ -3,6 +3,7 @@
 #include "colony/behaviour/WorkHarvest.h"
 #include "colony/buildings/Gatherable.h"
 #include "colony/buildings/Headquarter.h"
+#include "colony/buildings/Workable.h"
 #include "colonists_test_support.h"
 
 using namespace Quarrow;
@@ -51,6 +52,26 @@ TEST_F(ColonyWorks, HarvestTakesTheNearestResourceThatWantsAWorker) {
   // Out of range: nothing.
   harvest->range = 4;
   EXPECT_EQ(harvest->FindBestTarget(glm::vec3(0)), nullptr);
+  harvest->range = 100;
+}
+
+TEST_F(ColonyWorks, TheHarvestSearchFindsWhatTheResourcesOwnSearchFinds) {
+  std::shared_ptr<WorkHarvest> harvest = WorkBasic::Get<WorkHarvest>();
+  // A field with ties (the same distance on both sides) and trees that want nobody.
+  std::vector<engine::GameObject*> trees;
+  for (int i = 0; i < 40; ++i) {
+    engine::GameObject* t = Place("Tree", float((i * 7) % 13) - 6.0f);
+    t->transform().SetPosition(glm::vec3(float((i * 7) % 13) - 6.0f, 0, float((i * 5) % 9) - 4.0f));
+    if (i % 3 == 0) t->GetComponent<Workable>()->SetWorkerAmount(0);
+    trees.push_back(t);
+  }
+  for (const glm::vec3& from : {glm::vec3(0), glm::vec3(3, 0, 1), glm::vec3(-6, 0, 4), glm::vec3(20, 0, 0)})
+    for (float range : {2.0f, 5.0f, 100.0f}) {
+      harvest->range = range;
+      Gatherable* own = Gatherable::GetNearestUnassigned(from, range);
+      EXPECT_EQ(harvest->FindBestTarget(from), own ? own->GetInteractable() : nullptr)
+          << from.x << "," << from.z << " within " << range;
+    }
   harvest->range = 100;
 }
 
