@@ -3,14 +3,14 @@
 // strictly below the range and the best so far, so the earlier one wins a tie), but with the
 // distance asked first: the test (a worker count, a harvest check) runs only for a candidate that
 // would be taken. The result is the same as testing first, since the tests change nothing.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace Quarrow {
 
 template <class T, class Pos, class Test>
-T* NearestPassing(const std::vector<T*>& list, const glm::vec3& pos, float range, Pos position_of, Test passes) {
+T* NearestPassing(const std::vector<T*>& list, const glm::vec3& pos, float range, Pos position_of,
+                  Test passes) {
   T* best = nullptr;
   float best_dist = range;
   for (T* item : list) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "colonists_test_support.h"
 #include "colony/behaviour/WorkHarvest.h"
 #include "colony/buildings/Gatherable.h"
 #include "colony/buildings/Headquarter.h"
 #include "colony/buildings/Workable.h"
-#include "colonists_test_support.h"
 
 using namespace Quarrow;
 using namespace Quarrow::Testing;
@@ -28,7 +28,8 @@ TEST_F(ColonyWorks, AColonyRunsByItself) {
   Colonist* c = MakeAdult(0);
   const int stock = Stock("wood");
   // Passes every half second: the harvest work takes the tree, the gatherer fills up, stores.
-  for (int frame = 0; frame < 300 && (tree || c->GetInventory()->CountItems() > 0); ++frame) world->Step(0.05f);
+  for (int frame = 0; frame < 300 && (tree || c->GetInventory()->CountItems() > 0); ++frame)
+    world->Step(0.05f);
   EXPECT_FALSE(tree);
   EXPECT_EQ(Stock("wood"), stock + 4);
   EXPECT_EQ(c->GetAttributes()->GetXP("gathering"), 204);
