@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "colonists_test_support.h"
+#include <algorithm>
+
 #include "colony/behaviour/WorkHarvest.h"
 #include "colony/buildings/Gatherable.h"
 #include "colony/buildings/Headquarter.h"
 #include "colony/buildings/Workable.h"
+#include "colony/content/ItemData.h"
+#include "colonists_test_support.h"
 
 using namespace Quarrow;
 using namespace Quarrow::Testing;
@@ -28,8 +31,12 @@ TEST_F(ColonyWorks, AColonyRunsByItself) {
   Colonist* c = MakeAdult(0);
   const int stock = Stock("wood");
   // Passes every half second: the harvest work takes the tree, the gatherer fills up, stores.
-  for (int frame = 0; frame < 300 && (tree || c->GetInventory()->CountItems() > 0); ++frame)
+  int most_gathering = 0;
+  for (int frame = 0; frame < 300 && (tree || c->GetInventory()->CountItems() > 0); ++frame) {
     world->Step(0.05f);
+    most_gathering = std::max(most_gathering, Manager().CountGathering(ItemData::Get("wood").get()));
+  }
+  EXPECT_EQ(most_gathering, 1);
   EXPECT_FALSE(tree);
   EXPECT_EQ(Stock("wood"), stock + 4);
   EXPECT_EQ(c->GetAttributes()->GetXP("gathering"), 204);
