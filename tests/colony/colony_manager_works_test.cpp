@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "colony/behaviour/WorkFight.h"
 #include "colony/behaviour/WorkHarvest.h"
 #include "colony/buildings/Gatherable.h"
 #include "colony/buildings/Headquarter.h"
 #include "colony/buildings/Workable.h"
+#include "colony/combat/Destructible.h"
 #include "colony/content/ItemData.h"
 #include "colonists_test_support.h"
 
@@ -96,4 +98,28 @@ TEST_F(ColonyWorks, WorksSearchFromEveryHeadquarters) {
   Manager().SlowUpdate();
   EXPECT_TRUE(c->IsWorking());
   harvest->range = 100;
+}
+
+TEST_F(ColonyWorks, FightFindsEnemiesFarAwayButSendsOnlyColonistsInRange) {
+  auto fight = std::make_shared<WorkFight>();
+  fight->id = "fight";
+  fight->priority = 20;
+  fight->range = 100;
+  engine::GameObject* enemy = world->CreateObject("Enemy");
+  enemy->SetActive(false);
+  enemy->transform().SetPosition(glm::vec3(500, 0, 0));
+  enemy->AddComponent<UniqueID>()->uid = "EnemyFarAway01";
+  enemy->AddComponent<Selectable>();
+  enemy->AddComponent<Interactable>();
+  enemy->AddComponent<Destructible>()->target_team = AttackTeam::Enemy;
+  enemy->SetActive(true);
+  Interactable* target = enemy->GetComponent<Interactable>();
+  EXPECT_EQ(fight->FindBestTarget(glm::vec3(0)), target);
+  MakeAdult(0);
+  EXPECT_EQ(Manager().FindBestColonist(fight.get(), target), nullptr);
+  Colonist* near = MakeAdult(450);
+  EXPECT_EQ(Manager().FindBestColonist(fight.get(), target), near);
+  // Beyond 999 even the search gives up.
+  enemy->transform().SetPosition(glm::vec3(1000, 0, 0));
+  EXPECT_EQ(fight->FindBestTarget(glm::vec3(0)), nullptr);
 }
