@@ -71,7 +71,8 @@ class TestWork : public WorkBasic {
 // (100 xp a level, 5 levels, 0.1 gather speed a level). Kinds: adult (starts gathering at level 3),
 // child growing into the adult after 2 game hours. Works "low" (priority 2) and "high" (priority 5)
 // of the test's own, and "harvest" (priority 0) gathering with "actions/gather"; a Tree template
-// (4 wood, one worker wanted) and a Store template (the global stock).
+// (4 wood, one worker wanted), a HarvestZone template (radius 5, one worker wanted) and a Store
+// template (the global stock).
 // Scene "ColonyTest": controller, content, managers, a stock of 5 bread, posts "PostAuthored0A" at
 // (10, 0, 0) and "PostAuthored0B" at (-10, 0, 0), an authored child with id "KidAuthored0001" at
 // (0, 0, 30) when asked for, and no headquarters.
@@ -138,6 +139,9 @@ inline void WriteColonistContent(testing_support::TempContent& c, bool authored_
       { "@type": "Interactable", "use_range": 1, "actions": ["actions/gather"] },
       { "@type": "Workable", "workers": 1 },
       { "@type": "Gatherable", "item": "items/wood", "value": 4, "harvest_speed": 10, "destroy_delay": 0 } ] })");
+  c.Write("templates/HarvestZone.json", R"({ "name": "HarvestZone", "components": [
+      { "@type": "UniqueID" }, { "@type": "Selectable" }, { "@type": "Interactable", "use_range": 5 },
+      { "@type": "Workable", "workers": 1 }, { "@type": "Zone", "zone_size": 5 } ] })");
   c.Write("templates/Store.json", R"({ "name": "Store", "components": [
       { "@type": "UniqueID" }, { "@type": "Selectable" },
       { "@type": "Interactable", "use_range": 2, "actions": ["actions/store"] },

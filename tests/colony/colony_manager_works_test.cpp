@@ -7,6 +7,7 @@
 #include "colony/buildings/Gatherable.h"
 #include "colony/buildings/Headquarter.h"
 #include "colony/buildings/Workable.h"
+#include "colony/buildings/Zone.h"
 #include "colony/combat/Destructible.h"
 #include "colony/content/ItemData.h"
 #include "colonists_test_support.h"
@@ -122,4 +123,21 @@ TEST_F(ColonyWorks, FightFindsEnemiesFarAwayButSendsOnlyColonistsInRange) {
   // Beyond 999 even the search gives up.
   enemy->transform().SetPosition(glm::vec3(1000, 0, 0));
   EXPECT_EQ(fight->FindBestTarget(glm::vec3(0)), nullptr);
+}
+
+TEST_F(ColonyWorks, HarvestPrefersAZoneToANearerResource) {
+  std::shared_ptr<WorkHarvest> harvest = WorkBasic::Get<WorkHarvest>();
+  Place("Tree", 3);
+  engine::GameObject* inside = Place("Tree", 21);
+  engine::GameObject* zone = Place("HarvestZone", 20);
+  zone->GetComponent<Zone>()->Refresh();
+  Interactable* area = zone->GetComponent<Interactable>();
+  ASSERT_EQ(harvest->FindBestTarget(glm::vec3(0)), area);
+  // Working the zone means gathering what lies in it.
+  Colonist* c = MakeAdult(0);
+  c->StartWork(harvest, area);
+  ASSERT_TRUE(c->IsWorking());
+  ASSERT_TRUE(c->GetOrder());
+  EXPECT_EQ(c->GetOrder()->target.get(), inside->GetComponent<Interactable>());
+  EXPECT_TRUE(c->IsAuto());
 }
