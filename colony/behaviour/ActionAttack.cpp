@@ -36,14 +36,18 @@ void ActionAttack::UpdateAction(Character* character, Interactable* target) {
   AttackActionLink* attack = AttackActionLink::Of(character);
   if (!destructible || !attack) return;
   if (destructible->IsDead()) {
-    FindNextTarget(character);
+    FindNextTarget(character, destructible->transform().position());
     return;
   }
   if (!attack->IsCooldownReady()) return;
-  if (character->IsAttackTargetInRange())
-    attack->AttackStrike(*destructible);
-  else
+  if (!character->IsAttackTargetInRange()) {
     AttackTarget(character, destructible);
+    return;
+  }
+  attack->AttackStrike(*destructible);
+  // A dead target can no longer be attacked, so the next frame would stop the action before it saw
+  // the death: the remains are looked for now.
+  if (destructible->IsDead()) FindNextTarget(character, destructible->transform().position());
 }
 
 void ActionAttack::AttackTarget(Character* character, Destructible* target) {
@@ -55,12 +59,15 @@ void ActionAttack::AttackTarget(Character* character, Destructible* target) {
 }
 
 void ActionAttack::FindNextTarget(Character* character) {
+  if (character) FindNextTarget(character, character->GetLastTargetPos());
+}
+
+void ActionAttack::FindNextTarget(Character* character, const glm::vec3& around) {
   if (!character) return;
   StopAndStand(*character);
   // Without a group every resource would count as remains.
   if (!loot_gather) return;
-  Gatherable* remains =
-      Gatherable::GetNearest(loot_gather.get(), character->GetLastTargetPos(), kLootDist, nullptr);
+  Gatherable* remains = Gatherable::GetNearest(loot_gather.get(), around, kLootDist, nullptr);
   auto gather = Get<ActionGather>();
   if (remains && gather) character->OrderInterupt(gather, remains->GetInteractable(), false);
 }

@@ -4,6 +4,8 @@
 // remains of it nearby (a resource of `loot_gather`).
 #include <memory>
 
+#include <glm/glm.hpp>
+
 #include "colony/behaviour/ActionBasic.h"
 #include "colony/content/GroupData.h"
 
@@ -13,7 +15,7 @@ class Destructible;
 
 class ActionAttack : public ActionBasic {
  public:
-  static constexpr float kLootDist = 3;  // search radius for the remains, around the last target position
+  static constexpr float kLootDist = 3;  // search radius for the remains
 
   std::shared_ptr<GroupData> weapon;       // tool group shown while attacking
   std::shared_ptr<GroupData> loot_gather;  // remains gathered after a kill; none gathers nothing
@@ -25,8 +27,11 @@ class ActionAttack : public ActionBasic {
   void StopAction(Character* character, Interactable* target) override;
   bool IsAttackAction() const override { return true; }
 
-  // Stands, then gathers the nearest remains of `loot_gather` around the last target position.
+  // Stands, then gathers the nearest remains of `loot_gather` within kLootDist of `around`: the
+  // place of the kill, or the last target position (which the character refreshes only twice a
+  // second, so a quick kill is looked for where it fell).
   void FindNextTarget(Character* character);
+  void FindNextTarget(Character* character, const glm::vec3& around);
   // Walks back into range of `target` and resumes attacking it.
   void AttackTarget(Character* character, Destructible* target);
 

@@ -72,12 +72,13 @@ bool ActionGather::FindReturnTarget(Character* character, Gatherable* gatherable
   Inventory* inventory = character->GetInventory();
   const glm::vec3 pos = character->transform().position();
   Storage* storage = Storage::GetNearestActive(pos, storage_dist);
-  if (!storage || !inventory || inventory->IsEmpty()) return false;
+  auto store = Get<ActionStore>();
+  if (!storage || !inventory || inventory->IsEmpty() || !store) return false;
   // Looked up before the interrupt: the store order may end this gather order.
   const std::shared_ptr<ItemData> item = gatherable ? gatherable->GetItem() : nullptr;
   Gatherable* next = item ? Gatherable::GetNearest(item.get(), pos, next_dist, gatherable) : nullptr;
   engine::Ref<Gatherable> next_ref(next);
-  character->OrderInterupt(Get<ActionStore>(), storage->GetInteractable(), false);
+  character->OrderInterupt(store, storage->GetInteractable(), false);
   if (next_ref && character->CountQueuedOrders() <= 2)
     character->OrderNext(Self(), next_ref->GetInteractable(), true);
   return true;

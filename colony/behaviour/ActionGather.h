@@ -30,8 +30,8 @@ class ActionGather : public ActionBasic {
   void StopAction(Character* character, Interactable* target) override;
 
   // Sends the character to store and queues the next resource of the same item (when it has at
-  // most 2 orders queued). False, with nothing ordered, when there is no storage in reach or
-  // nothing to store.
+  // most 2 orders queued). False, with nothing ordered, when there is no storage in reach, nothing
+  // to store or no store action registered.
   bool FindReturnTarget(Character* character, Gatherable* gatherable);
 
   template <class T>

@@ -78,11 +78,6 @@ int BonusSlot(BonusType type) {
   }
 }
 
-float GameHoursPerSecond() {
-  const TheGame* game = TheGame::Get();
-  return game ? game->GetGameTimeSpeed() : 0.0f;
-}
-
 }  // namespace
 
 // ---- lifecycle
@@ -95,8 +90,6 @@ void Character::OnCreate() {
   facing = transform().forward();
   update_timer = kSlowInterval * static_cast<float>(next_slow_phase) / kSlowPhases;
   next_slow_phase = (next_slow_phase + 1) % kSlowPhases;
-  if (Destructible* destruct = destruct_.get())
-    death_token_ = destruct->onDeath.Add([this] { OnDeath(); }, this);
 }
 
 void Character::OnFirstFrame() {
@@ -118,7 +111,7 @@ void Character::FindSiblings() {
   if (Destructible* destruct = object.GetComponent<Destructible>(); destruct != destruct_.get()) {
     if (Destructible* old = destruct_.get()) old->onDeath.Remove(death_token_);
     destruct_.Reset(destruct);
-    if (destruct && created()) death_token_ = destruct->onDeath.Add([this] { OnDeath(); }, this);
+    if (destruct) death_token_ = destruct->onDeath.Add([this] { OnDeath(); }, this);
   }
   uid_.Reset(object.GetComponent<UniqueID>());
   inventory_.Reset(object.GetComponent<Inventory>());
@@ -154,6 +147,9 @@ float Character::SpeedFactor() const {
 void Character::OnUpdate() {
   const TheGame* game = TheGame::Get();
   if ((game && game->IsPaused()) || is_dead) return;
+  // Read once a frame: steering, turning and the effects' clock all use them.
+  frame_speed_ = game ? game->GetSpeedMultiplier() : 1.0f;
+  frame_hours_ = game ? game->GetGameTimeSpeed() : 0.0f;
   WriteRecord();
 
   if (current_order && current_order->action) {
@@ -212,7 +208,7 @@ void Character::UpdateMove() {
   if (pathfind && pathfind->force_navmesh && !pathfind->HasPath()) return;
 
   const float dt = engine::Time::deltaTime();
-  const float f = SpeedFactor() * (1 + GetBonusValue(BonusType::MoveSpeed));
+  const float f = frame_speed_ * (1 + GetBonusValue(BonusType::MoveSpeed));
   const glm::vec3 pos = transform().position();
   const glm::vec3 steer = pathfind && pathfind->HasPath() ? pathfind->move_target_next : move_target;
   glm::vec3 v(0.0f);
@@ -245,10 +241,11 @@ void Character::UpdateRotation() {
   const float dot = std::fabs(glm::dot(current, wanted));
   const float angle = glm::degrees(2.0f * std::acos(std::min(dot, 1.0f)));
   if (dot > 0.999999f || angle == 0.0f) {
-    transform().SetRotation(wanted);
+    // Standing still facing its way: no write, so the object is not listed as moved every frame.
+    if (current != wanted) transform().SetRotation(wanted);
     return;
   }
-  const float step = rotate_speed * SpeedFactor() * (1 + GetBonusValue(BonusType::MoveSpeed)) *
+  const float step = rotate_speed * frame_speed_ * (1 + GetBonusValue(BonusType::MoveSpeed)) *
                      engine::Time::deltaTime();
   transform().SetRotation(glm::slerp(current, wanted, std::min(step / angle, 1.0f)));
 }
@@ -296,7 +293,7 @@ void Character::UpdateCheckComplete() {
 
 void Character::UpdateBonus() {
   if (bonus_effects.empty()) return;
-  const float hours = GameHoursPerSecond() * engine::Time::deltaTime();
+  const float hours = frame_hours_ * engine::Time::deltaTime();
   std::vector<BonusType> expired;
   for (auto& [type, effect] : bonus_effects) {
     // Counted on the frame its time runs out, gone from the next.

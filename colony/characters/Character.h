@@ -296,6 +296,8 @@ class Character : public engine::Component, public CharacterLink {
   mutable uint32_t bonus_cache_valid_ = 0;  // one bit per cached type slot
   mutable float bonus_cache_[16] = {};
   bool death_raised_ = false;
+  float frame_speed_ = 1;  // the colony's speed factor, read at the start of each update
+  float frame_hours_ = 0;  // game hours per real second, likewise
   engine::CallbackToken death_token_ = 0;
 };
 

@@ -5,11 +5,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "colony/behaviour/ActionAttack.h"
 #include "colony/behaviour/ActionBasic.h"
+#include "colony/behaviour/ActionBuild.h"
+#include "colony/behaviour/ActionFactory.h"
 #include "colony/behaviour/ActionGather.h"
+#include "colony/behaviour/ActionMove.h"
+#include "colony/behaviour/ActionShop.h"
+#include "colony/behaviour/ActionSleep.h"
+#include "colony/behaviour/ActionStore.h"
+#include "colony/behaviour/ActionTake.h"
+#include "colony/behaviour/ActionUse.h"
 #include "colony/buildings/Gatherable.h"
 #include "colony/characters/Character.h"
 #include "colony/characters/CharacterPathfind.h"
@@ -29,6 +39,10 @@ class TestCharactersScene : public ColonySceneTest {
     for (Interactable* i : Interactable::GetAll())
       if (i->gameObject().name() == name) return i;
     return nullptr;
+  }
+  template <class T>
+  static bool IsOf(const std::string& id) {
+    return std::dynamic_pointer_cast<T>(ActionBasic::Get(id)) != nullptr;
   }
 };
 
@@ -67,6 +81,29 @@ TEST_F(TestCharactersScene, AColonistWalksToATreeGathersStoresAtTheNearestStorag
   EXPECT_EQ(colonist->GetInventory()->CountItems(), 0);
   EXPECT_TRUE(Gatherable::GetAll().empty()) << "both trees are used up";
   EXPECT_TRUE(colonist->IsIdle());
+}
+
+// The packaged actions: one asset per id, each of its class, the take's return a store action.
+TEST_F(TestCharactersScene, EveryPackagedActionLoadsAsItsClass) {
+  Open();
+  EXPECT_TRUE(IsOf<ActionGather>("gather"));
+  EXPECT_TRUE(IsOf<ActionBuild>("build"));
+  EXPECT_TRUE(IsOf<ActionFactory>("factory"));
+  EXPECT_TRUE(IsOf<ActionStore>("store"));
+  EXPECT_TRUE(IsOf<ActionTake>("take"));
+  EXPECT_TRUE(IsOf<ActionAttack>("attack"));
+  EXPECT_TRUE(IsOf<ActionSleep>("sleep"));
+  EXPECT_TRUE(IsOf<ActionUse>("eat"));
+  EXPECT_TRUE(IsOf<ActionUse>("drink"));
+  EXPECT_TRUE(IsOf<ActionMove>("move"));
+  EXPECT_TRUE(IsOf<ActionShop>("shop"));
+  EXPECT_EQ(ActionBasic::GetAll().size(), 11u);
+  auto take = ActionBasic::Get<ActionTake>();
+  EXPECT_EQ(take->action_return, ActionBasic::Get("store"));
+  auto eat = std::dynamic_pointer_cast<ActionUse>(ActionBasic::Get("eat"));
+  EXPECT_EQ(eat->item_attribute, AttributeType::Hunger) << "attributes are read by name";
+  ASSERT_TRUE(eat->item_group);
+  EXPECT_EQ(eat->item_group->id, "food");
 }
 
 }  // namespace

@@ -30,15 +30,17 @@
 
 namespace Quarrow::Testing {
 
-// Items wood (cargo 1) and plank (cargo 2); every action class; a tree of 3 wood (10 units a game
-// hour), a plank crate (a resource whose units take 2 cargo), a depot, a plank stack, a mill (a
-// gathering building of 1 game hour's work) and a shed (a plain building of 1 game hour's work).
-// The worker carries 4 cargo. Scene "ActionTest": the controllers and a floor 200 units wide.
+// Items wood (cargo 1) and plank (cargo 2, a recipe of 0.1 game hours); the group of remains; the
+// actions; a tree of 3 wood (10 units a game hour), a plank crate (a resource whose units take 2
+// cargo), a depot, a plank stack, a mill (a gathering building of 1 game hour's work) and a shed (a
+// plain building of 1 game hour's work), bread of the food group. The worker carries 4 cargo. Scene "ActionTest": the controllers and a floor 200 units wide.
 inline void WriteActionContent(testing_support::TempContent& c) {
   auto asset = [&](const std::string& path, const std::string& json) { c.Write("assets/" + path + ".json", json); };
   asset("colony/GameData", R"({ "@type": "GameData", "game_speed": 144 })");
   asset("items/wood", R"({ "@type": "ItemData", "id": "wood", "title": "Wood" })");
-  asset("items/plank", R"({ "@type": "ItemData", "id": "plank", "title": "Plank", "cargo_size": 2 })");
+  asset("items/plank", R"({ "@type": "ItemData", "id": "plank", "title": "Plank", "cargo_size": 2,
+      "craft_duration": 0.1 })");
+  asset("groups/remains", R"({ "@type": "GroupData", "id": "remains", "title": "Remains" })");
   asset("buildings/mill", R"({ "@type": "ConstructionData", "id": "mill", "title": "Mill", "template": "Mill",
       "craft_duration": 1 })");
   asset("buildings/shed", R"({ "@type": "ConstructionData", "id": "shed", "title": "Shed", "template": "Shed",
@@ -49,6 +51,11 @@ inline void WriteActionContent(testing_support::TempContent& c) {
   asset("actions/build", R"({ "@type": "ActionBuild", "id": "build" })");
   asset("actions/factory", R"({ "@type": "ActionFactory", "id": "factory" })");
   asset("actions/move", R"({ "@type": "ActionMove", "id": "move" })");
+  asset("actions/sleep", R"({ "@type": "ActionSleep", "id": "sleep", "health_increase": 5, "energy_increase": 20 })");
+  asset("groups/food", R"({ "@type": "GroupData", "id": "food", "title": "Food" })");
+  asset("items/bread", R"({ "@type": "ItemData", "id": "bread", "title": "Bread", "groups": ["groups/food"] })");
+  asset("actions/eat", R"({ "@type": "ActionUse", "id": "eat", "item_group": "groups/food", "item_attribute": "Hunger" })");
+  asset("actions/attack", R"({ "@type": "ActionAttack", "id": "attack", "loot_gather": "groups/remains" })");
   auto resource = [](const std::string& item, int value) {
     return R"({ "@type": "UniqueID" }, { "@type": "Selectable" },
         { "@type": "Interactable", "use_range": 1, "use_max": 4, "actions": ["actions/gather"] },

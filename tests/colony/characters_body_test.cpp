@@ -264,3 +264,40 @@ TEST_F(CharacterBodyTest, SlowUpdatesOfACrowdAreSpreadOverTheHalfSecond) {
 
 }  // namespace
 }  // namespace Quarrow::Testing
+
+namespace Quarrow::Testing {
+namespace {
+
+TEST_F(CharacterBodyTest, SteeringSlowsNearThePointAndSmoothsTheVelocity) {
+  struct Case {
+    float distance;  // to the point walked to
+    float speed;     // after one frame of 1/30 s, from standing
+  };
+  // Wanted speed 10 x min(distance, 1); the velocity moves a third of the way there per frame.
+  float lane = 0;
+  for (const Case c : {Case{5, 10.0f / 3}, Case{1, 10.0f / 3}, Case{0.5f, 5.0f / 3}, Case{0.2f, 2.0f / 3}}) {
+    SCOPED_TRACE(c.distance);
+    lane += 5;
+    Character* walker = MakeCharacter("Walker", {0, 0, lane});
+    walker->MoveTo({c.distance, 0, lane});
+    Frames(1);
+    EXPECT_NEAR(glm::length(walker->GetMove()), c.speed, 1e-3f);
+    EXPECT_NEAR(walker->GetMove().x, c.speed, 1e-3f);
+    EXPECT_TRUE(walker->IsGrounded());
+  }
+}
+
+TEST_F(CharacterBodyTest, AnObstacleAheadEndsTheWalkAndTheAction) {
+  Box("Wall", {3, 1, 0}, {1, 2, 6}, engine::kFloorLayer);
+  Character* walker = MakeCharacter("Walker", {0, 0, 0});
+  Interactable* beyond = MakeTarget("Beyond", {10, 0, 0});
+  walker->Order(Action("chop"), beyond, false);
+  ASSERT_TRUE(walker->IsMoving());
+  Frames(30);
+  EXPECT_TRUE(walker->IsIdle()) << "stopped at the wall";
+  EXPECT_LT(walker->transform().position().x, 2.5f);
+  EXPECT_EQ(Character::CountTargetingTarget(beyond), 0);
+}
+
+}  // namespace
+}  // namespace Quarrow::Testing

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "characters_test_support.h"
+#include "colony/core/TheData.h"
 
 namespace Quarrow::Testing {
 namespace {
@@ -48,57 +49,57 @@ TEST_F(CharacterOrderTest, TheQueueFollowsEachOrderOperation) {
     std::string expected;  // State() afterwards
     std::string next_frame = "";  // State() one frame later, when it matters
   };
-  auto& A = actions[0];
-  auto& B = actions[1];
-  auto& C = actions[2];
-  auto& D = actions[3];
+  auto& a = actions[0];
+  auto& b = actions[1];
+  auto& c = actions[2];
+  auto& d = actions[3];
   auto& t = targets;
   const std::vector<Case> cases = {
       {"Order walks to the target with the action waiting for arrival",
-       [&] { hero->Order(A, t[0], false); }, "walk t1 |"},
+       [&] { hero->Order(a, t[0], false); }, "walk t1 |"},
       {"Order replaces the current order and the whole queue",
        [&] {
-         hero->Order(A, t[0], false);
-         hero->OrderNext(B, t[1], false);
-         hero->Order(C, t[2], false);
+         hero->Order(a, t[0], false);
+         hero->OrderNext(b, t[1], false);
+         hero->Order(c, t[2], false);
        },
        "walk t3 |"},
       {"OrderNext on an idle character starts at once",
-       [&] { hero->OrderNext(A, t[0], true); }, "walk t1* |"},
+       [&] { hero->OrderNext(a, t[0], true); }, "walk t1* |"},
       {"OrderNext on a busy character queues behind",
        [&] {
-         hero->Order(A, t[0], false);
-         hero->OrderNext(B, t[1], true);
-         hero->OrderNext(C, t[2], false);
+         hero->Order(a, t[0], false);
+         hero->OrderNext(b, t[1], true);
+         hero->OrderNext(c, t[2], false);
        },
        "walk t1 | B t2* C t3"},
       {"OrderInterupt runs first, then the interrupted order, then the old queue",
        [&] {
-         hero->Order(A, t[0], false);
-         hero->OrderNext(B, t[1], false);
-         hero->OrderInterupt(C, t[2], true);
+         hero->Order(a, t[0], false);
+         hero->OrderNext(b, t[1], false);
+         hero->OrderInterupt(c, t[2], true);
        },
        "walk t3* | walk t1 B t2"},
       {"OrderInterupt on an idle character does not resume a plain walk",
        [&] {
          hero->MoveTo({5, 0, 5});
-         hero->OrderInterupt(C, t[2], false);
+         hero->OrderInterupt(c, t[2], false);
        },
        "walk t3 |"},
       {"CancelAutoOrders keeps the player's orders in their order",
        [&] {
-         hero->Order(A, t[0], true);
-         hero->OrderNext(B, t[1], false);
-         hero->OrderNext(C, t[2], true);
-         hero->OrderNext(D, t[3], false);
-         hero->OrderNext(A, t[0], true);
+         hero->Order(a, t[0], true);
+         hero->OrderNext(b, t[1], false);
+         hero->OrderNext(c, t[2], true);
+         hero->OrderNext(d, t[3], false);
+         hero->OrderNext(a, t[0], true);
          hero->CancelAutoOrders();
        },
        "idle | B t2 D t4", "walk t2 | D t4"},
       {"CancelAutoOrders leaves a player's current order running",
        [&] {
-         hero->Order(A, t[0], false);
-         hero->OrderNext(B, t[1], true);
+         hero->Order(a, t[0], false);
+         hero->OrderNext(b, t[1], true);
          hero->CancelAutoOrders();
        },
        "walk t1 |"},
@@ -106,44 +107,44 @@ TEST_F(CharacterOrderTest, TheQueueFollowsEachOrderOperation) {
        [&] { hero->OrderMoveToNext({10, 0, 0}); }, "idle | move", "moving |"},
       {"OrderMoveTo drops the queue",
        [&] {
-         hero->Order(A, t[0], false);
-         hero->OrderNext(B, t[1], false);
+         hero->Order(a, t[0], false);
+         hero->OrderNext(b, t[1], false);
          hero->OrderMoveTo({3, 0, 3});
        },
        "moving |"},
       {"A queued order whose action cannot be done becomes an approach of its target",
        [&] {
-         hero->Order(A, t[0], false);
-         hero->OrderNext(B, t[1], false);
-         B->allowed = false;
+         hero->Order(a, t[0], false);
+         hero->OrderNext(b, t[1], false);
+         b->allowed = false;
          hero->CancelOrders();
-         hero->OrderNext(C, t[2], false);
-         hero->OrderInterupt(B, t[1], false);
+         hero->OrderNext(c, t[2], false);
+         hero->OrderInterupt(b, t[1], false);
        },
        "walk t2 | walk t3"},
       {"A queued order whose target is gone is dropped",
        [&] {
-         hero->Order(A, t[0], false);
-         hero->OrderNext(B, t[1], false);
-         hero->OrderNext(C, t[2], false);
+         hero->Order(a, t[0], false);
+         hero->OrderNext(b, t[1], false);
+         hero->OrderNext(c, t[2], false);
          world->DestroyImmediate(&t[1]->gameObject());
          hero->StopAction();
          hero->StopMove();
        },
        "idle | B C t3", "walk t3 |"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (auto& a : actions) a->allowed = true;
+  for (const Case& step : cases) {
+    SCOPED_TRACE(step.name);
+    for (auto& action : actions) action->allowed = true;
     hero->CancelOrders();
     hero->StopMove();
-    c.run();
-    EXPECT_EQ(State(), c.expected);
-    if (!c.next_frame.empty()) {
+    step.run();
+    EXPECT_EQ(State(), step.expected);
+    if (!step.next_frame.empty()) {
       Frames(1);
-      EXPECT_EQ(State(), c.next_frame);
+      EXPECT_EQ(State(), step.next_frame);
     }
-    if (c.name.find("gone") != std::string::npos) break;  // it destroyed a target: last case
+    if (step.name.find("gone") != std::string::npos) break;  // it destroyed a target: last case
   }
 }
 
@@ -176,6 +177,33 @@ TEST_F(CharacterOrderTest, ATargetWhoseSlotsAreAllTakenIsNotApproached) {
   hero->Order(actions[0], bench, false);
   EXPECT_EQ(State(), "idle |") << "a full target is dropped without a word";
   EXPECT_EQ(Character::GetAllTargeting(bench), (std::vector<Character*>{sitter}));
+}
+
+}  // namespace
+}  // namespace Quarrow::Testing
+
+namespace Quarrow::Testing {
+namespace {
+
+TEST_F(CharacterTest, ActionsLoadAsContentAndTargetsListThem) {
+  content.Write("assets/actions/rest.json", R"({ "@type": "ActionBasic", "id": "rest" })");
+  content.Write("templates/Bench.json", R"({ "name": "Bench", "components": [
+      { "@type": "Interactable", "actions": ["actions/rest"] } ] })");
+  TheData::LoadRegistries("");
+  ASSERT_TRUE(ActionBasic::Get("rest"));
+  EXPECT_EQ(ActionBasic::Get("Rest"), nullptr) << "ids are exact";
+  EXPECT_EQ(ActionBasic::Get<ActionBasic>(), ActionBasic::Get("rest"));
+  engine::GameObject* bench = world->Instantiate(std::string("Bench"), glm::vec3(3, 0, 0));
+  ASSERT_TRUE(bench);
+  Interactable* seat = bench->GetComponent<Interactable>();
+  ASSERT_EQ(seat->actions.size(), 1u);
+  EXPECT_EQ(seat->actions[0], ActionBasic::Get("rest"));
+
+  Character* sitter = MakeCharacter("Sitter", {0, 0, 0});
+  EXPECT_EQ(sitter->GetPriorityAction(seat), ActionBasic::Get("rest"));
+  sitter->MoveToTarget(seat, false);
+  Frames(60);
+  EXPECT_EQ(sitter->GetAction(), ActionBasic::Get("rest")) << "chosen from the target's list on arrival";
 }
 
 }  // namespace
