@@ -147,6 +147,11 @@ TEST_F(BuildingPanelsScreenTest, TheMenuListsBuildableKindsInRegistryOrderAndIts
   Menu().Hide(true);
   MainBar::instance->OnClickBuild();
   EXPECT_EQ(ShownKinds(Menu()), RegistryKinds());
+
+  // More kinds than slots: the first ones in registry order, the surplus left out.
+  Menu().slots.resize(2);
+  Menu().Refresh();
+  EXPECT_EQ(ShownKinds(Menu()), (std::vector<std::string>{"forge", "hall"}));
 }
 
 TEST_F(BuildingPanelsScreenTest, AKindWhoseRequirementsAreUnmetIsAtHalfAlphaAndCannotBeBuilt) {

@@ -284,6 +284,17 @@ TEST_F(ColonistPanelsTest, OpeningTheWorkOverviewChangesNobodyAndASwitchWritesOn
   first->harvest_toggle->Flip();
   EXPECT_EQ(Off(a), (std::vector<std::string>{"fight"}));
 
+  // More colonists than lines: the first in list order.
+  panel->lines.resize(1);
+  panel->RefreshPanel();
+  EXPECT_EQ(first->colonist.get(), a);
+  panel->lines.clear();
+  panel->Hide(true);
+  MainBar::instance->OnClickWork();
+  Frames(1);
+  EXPECT_EQ(Off(a), (std::vector<std::string>{"fight"})) << "an overview without lines writes nothing either";
+  second->SetLine(b);
+
   // The name selects that colonist and closes the overview.
   second->OnClickColonist();
   EXPECT_TRUE(b->GetSelectable()->IsSelected());
