@@ -35,7 +35,8 @@ void SelectPanel::OnUpdate() {
 
 void SelectPanel::ShowSelectable(Selectable* selectable) {
   select.Reset(selectable);
-  UIPanel::Show(false);
+  // A panel's own Show takes what it shows from `select`.
+  Show(false);
 }
 
 void SelectPanel::OnClickDestroy() {

@@ -22,14 +22,17 @@ class SelectPanel : public UIPanel {
   void OnUpdate() override;
   void OnRemove() override;
 
+  // The panel's own Show(bool), also beside the static Show(selectable) below.
+  using UIPanel::Show;
+
   virtual int GetPriority() const { return 0; }
   virtual bool IsShowable(Selectable& selectable) const { return true; }
 
   void ShowSelectable(Selectable* selectable);
   // Asks the scene's DestroyConfirm about `select` (none: nothing happens).
-  void OnClickDestroy();
+  virtual void OnClickDestroy();
   // Kills `select` at once (no delay).
-  void OnClickQuickDestroy();
+  virtual void OnClickQuickDestroy();
 
   // Shows the best panel for `selectable`; false when no panel accepts it.
   static bool Show(Selectable& selectable);

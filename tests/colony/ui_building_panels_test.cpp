@@ -1,0 +1,311 @@
+// The building panels on the colony screen made from the game's own templates, over the building
+// test colony: the build menu (registry order, tabs, half alpha for unmet requirements, the slots
+// refreshed at scene start), the build information and its button, the upgrade menu, the site
+// panel with destroy and quick destroy, the destroy confirmation, and the right click.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "buildings_test_support.h"
+#include "colony/buildings/BuildingPanels.h"
+#include "colony/core/ColonyKinds.h"
+#include "colony/ui/BuildInfoPanel.h"
+#include "colony/ui/BuildPanel.h"
+#include "colony/ui/ConstructingPanel.h"
+#include "colony/ui/CraftSlot.h"
+#include "colony/ui/DestroyPanel.h"
+#include "colony/ui/InfoPanel.h"
+#include "colony/ui/MainBar.h"
+#include "colony/ui/SelectPanel.h"
+#include "colony/ui/TabFilter.h"
+#include "colony/ui/UpgradeInfoPanel.h"
+#include "colony/ui/UpgradePanel.h"
+#include "engine/content/Content.h"
+#include "engine/input/Input.h"
+
+namespace Quarrow::Testing {
+namespace {
+
+constexpr float kFrame = 0.05f;
+
+// The game's own template, from the packaged content the tests run with.
+std::string PackagedTemplate(const std::string& name) {
+  const char* root = std::getenv("QUARROW_CONTENT_DIR");
+  std::ifstream in(std::string(root ? root : "content") + "/templates/" + name + ".json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const char* const kScreenTemplates[] = {"ui_canvas",      "UICraftSlot",       "IdleButton",   "InfoPanel",
+                                        "ConstructingPanel", "ColonistPanel",  "LevelsPanel",  "BuildPanel",
+                                        "BuildInfoPanel", "UpgradePanel",      "UpgradeInfoPanel", "WorkPanel",
+                                        "DestroyPanel"};
+
+// Kinds in registry order (sort order, then title): forge, hall, store, tower, hut (sort order 1);
+// the shed cannot be built. Hut and hall are homes.
+class BuildingPanelsScreenTest : public BuildingTest {
+ protected:
+  void SetUp() override {
+    SaveFolderTest::SetUp();
+    engine::Input::Reset();
+    WriteBuildingContent(content);
+    auto asset = [&](const std::string& path, const std::string& json) { content.Write("assets/" + path + ".json", json); };
+    asset("colony/AssetData", R"({ "@type": "AssetData", "ui_canvas": "ui_canvas" })");
+    asset("groups/homes", R"({ "@type": "GroupData", "id": "homes", "title": "Homes" })");
+    asset("buildings/hut", R"({ "@type": "ConstructionData", "id": "hut", "title": "Hut", "template": "Hut",
+        "sort_order": 1, "groups": ["groups/homes"],
+        "craft_items": [ { "item": "items/wood", "quantity": 4 } ],
+        "craft_items_groups": [ { "group": "groups/metal", "quantity": 2 } ],
+        "craft_duration": 6, "upgrades": ["buildings/hall"] })");
+    asset("buildings/hall", R"({ "@type": "ConstructionData", "id": "hall", "title": "Hall", "template": "Hall",
+        "groups": ["groups/homes"], "craft_items": [ { "item": "items/wood", "quantity": 6 } ],
+        "craft_requirements": ["buildings/store"], "craft_duration": 1, "equivalents": ["buildings/hut"] })");
+    asset("buildings/shed", R"({ "@type": "ConstructionData", "id": "shed", "title": "Shed", "template": "Store",
+        "craftable": false })");
+    for (const char* name : kScreenTemplates) content.Write(std::string("templates/") + name + ".json", PackagedTemplate(name));
+    SaveData::NewGame("panels");
+    Open();
+    world->Step(kFrame);
+  }
+  void TearDown() override {
+    engine::Input::Reset();
+    BuildingTest::TearDown();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world->Step(kFrame);
+  }
+  void RightClick() {
+    engine::Input::QueueMouseButton(1, true);
+    world->Step(kFrame);
+    engine::Input::QueueMouseButton(1, false);
+    world->Step(kFrame);
+  }
+  static std::vector<CraftSlot*> ShownSlots(const UISlotPanel& panel) {
+    std::vector<CraftSlot*> out;
+    for (const engine::Ref<UISlot>& slot : panel.slots)
+      if (auto* s = dynamic_cast<CraftSlot*>(slot.get()); s && s->active) out.push_back(s);
+    return out;
+  }
+  static std::vector<std::string> ShownKinds(const UISlotPanel& panel) {
+    std::vector<std::string> out;
+    for (CraftSlot* s : ShownSlots(panel)) out.push_back(s->item ? s->item->id : "(none)");
+    return out;
+  }
+  static CraftSlot* SlotOf(const UISlotPanel& panel, const std::string& id) {
+    for (CraftSlot* s : ShownSlots(panel))
+      if (s->item && s->item->id == id) return s;
+    return nullptr;
+  }
+  static float Alpha(const CraftSlot& slot) { return slot.canvas_group ? slot.canvas_group->alpha : -1; }
+  // The kinds of the registry that may be built, in its order, optionally of one group.
+  static std::vector<std::string> RegistryKinds(const GroupData* group = nullptr) {
+    std::vector<std::string> out;
+    for (const auto& type : ConstructionData::GetAll())
+      if (type->craftable && type->HasGroup(group)) out.push_back(type->id);
+    return out;
+  }
+  BuildPanel& Menu() { return *BuildPanel::Get(); }
+};
+
+TEST_F(BuildingPanelsScreenTest, TheMenuListsBuildableKindsInRegistryOrderAndItsTabsFilterThem) {
+  ASSERT_TRUE(BuildPanel::Get());
+  // Refreshed at scene start through the start steps, before anything was shown.
+  EXPECT_EQ(ShownKinds(Menu()), RegistryKinds());
+  EXPECT_EQ(RegistryKinds(), (std::vector<std::string>{"forge", "hall", "store", "tower", "hut"}));
+
+  MainBar::instance->OnClickBuild();
+  Frames(5);
+  EXPECT_TRUE(Menu().IsFullyVisible());
+  EXPECT_EQ(ShownKinds(Menu()), RegistryKinds()) << "unfiltered on opening";
+
+  // A tab of the homes: only those, still in registry order, and its tab marked.
+  engine::GameObject* tab_object = world->CreateObject("HomesTab", &Menu().gameObject());
+  auto* homes = tab_object->AddComponent<TabFilter>();
+  homes->tab_group = "build";
+  homes->filter_group = engine::Content::Load<GroupData>("groups/homes");
+  Menu().OnClickTab(homes);
+  EXPECT_EQ(ShownKinds(Menu()), (std::vector<std::string>{"hall", "hut"}));
+  EXPECT_TRUE(homes->selected);
+  EXPECT_EQ(TabFilter::GetGroupSeleted("build"), engine::Content::Load<GroupData>("groups/homes").get());
+
+  // The authored "All" tab clears the filter through its own click.
+  TabFilter* all = nullptr;
+  for (TabFilter* t : TabFilter::GetAll("build"))
+    if (!t->filter_group) all = t;
+  ASSERT_TRUE(all);
+  all->OnClick();
+  EXPECT_EQ(ShownKinds(Menu()), RegistryKinds());
+  EXPECT_FALSE(homes->selected);
+
+  // Opening again starts unfiltered whatever was chosen before.
+  Menu().OnClickTab(homes);
+  Menu().Hide(true);
+  MainBar::instance->OnClickBuild();
+  EXPECT_EQ(ShownKinds(Menu()), RegistryKinds());
+
+  // More kinds than slots: the first ones in registry order, the surplus left out.
+  Menu().slots.resize(2);
+  Menu().Refresh();
+  EXPECT_EQ(ShownKinds(Menu()), (std::vector<std::string>{"forge", "hall"}));
+}
+
+TEST_F(BuildingPanelsScreenTest, AKindWhoseRequirementsAreUnmetIsAtHalfAlphaAndCannotBeBuilt) {
+  MainBar::instance->OnClickBuild();
+  Frames(2);
+  CraftSlot* forge = SlotOf(Menu(), "forge");
+  CraftSlot* store = SlotOf(Menu(), "store");
+  ASSERT_TRUE(forge && store);
+  EXPECT_FLOAT_EQ(Alpha(*forge), 0.5f) << "a forge needs a store";
+  EXPECT_FLOAT_EQ(Alpha(*store), 1.0f);
+
+  forge->onClick.Invoke(forge);
+  BuildInfoPanel* info = BuildInfoPanel::Get();
+  ASSERT_TRUE(info);
+  Frames(2);
+  EXPECT_TRUE(info->IsVisible());
+  EXPECT_EQ(info->building, Kind("forge"));
+  ASSERT_TRUE(info->build_button);
+  EXPECT_FALSE(info->build_button->interactable);
+  EXPECT_TRUE(forge->highlight->gameObject().activeSelf());
+  info->OnClickBuild();
+  EXPECT_EQ(Building("forge"), nullptr) << "a disabled button builds nothing";
+
+  // Once a store stands the forge is whole again, and its button can be pressed.
+  PlaceAndBuild("store");
+  MainBar::instance->OnClickBuild();
+  EXPECT_FLOAT_EQ(Alpha(*SlotOf(Menu(), "forge")), 1.0f);
+  SlotOf(Menu(), "forge")->onClick.Invoke(SlotOf(Menu(), "forge"));
+  Frames(1);
+  EXPECT_TRUE(info->build_button->interactable);
+}
+
+TEST_F(BuildingPanelsScreenTest, BuildingPlacesASiteShowsItsProgressAndClosesTheMenu) {
+  MainBar::instance->OnClickBuild();
+  Frames(2);
+  CraftSlot* hut = SlotOf(Menu(), "hut");
+  ASSERT_TRUE(hut);
+  hut->onClick.Invoke(hut);
+  Frames(1);
+  BuildInfoPanel* info = BuildInfoPanel::Get();
+  // The cost: 4 wood (held), 2 of the metal group (held: 6 scrap).
+  std::vector<std::string> cost;
+  for (const engine::Ref<CraftSlot>& s : info->cost_slots)
+    if (s && s->active) cost.push_back((s->item ? s->item->id : s->group ? s->group->id : "?") + " " + s->quantity->text);
+  EXPECT_EQ(cost, (std::vector<std::string>{"wood 4", "metal 2"}));
+  ASSERT_TRUE(info->build_button->interactable);
+  info->build_button->Press();
+  Construction* site = Building("hut");
+  ASSERT_TRUE(site);
+  EXPECT_FALSE(Menu().IsVisible());
+  EXPECT_FALSE(info->IsVisible());
+
+  // Selected, the site shows its panel with the progress of its work.
+  site->GetSelectable()->Select();
+  Frames(1);
+  auto* panel = world->FindObjectOfType<ConstructingPanel>(true);
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(panel->IsVisible());
+  EXPECT_EQ(panel->title->text, "Hut");
+  site->PayBuildCost();
+  site->AddProgress(3);
+  Frames(1);
+  EXPECT_FLOAT_EQ(panel->progress->value, 3);
+  EXPECT_FLOAT_EQ(panel->progress->value_max, 6);
+  site->AddProgress(4);
+  Frames(1);
+  EXPECT_FALSE(panel->IsVisible()) << "a completed building leaves the site panel";
+}
+
+TEST_F(BuildingPanelsScreenTest, ARightClickClosesTheBuildMenuAndInformationButOnlyRefreshesTheUpgrades) {
+  MainBar::instance->OnClickBuild();
+  Frames(2);
+  SlotOf(Menu(), "store")->onClick.Invoke(SlotOf(Menu(), "store"));
+  Frames(1);
+  ASSERT_TRUE(BuildInfoPanel::Get()->IsVisible());
+  RightClick();
+  EXPECT_FALSE(Menu().IsVisible());
+  EXPECT_FALSE(BuildInfoPanel::Get()->IsVisible());
+
+  // A finished hut, selected alone, opens its upgrades; a right click keeps them open and
+  // refreshed (the hall's requirement met since is shown whole).
+  Construction* hut = PlaceAndBuild("hut");
+  hut->GetSelectable()->Select();
+  Frames(2);
+  UpgradePanel* upgrades = UpgradePanel::Get();
+  ASSERT_TRUE(upgrades);
+  ASSERT_TRUE(upgrades->IsVisible());
+  EXPECT_EQ(ShownKinds(*upgrades), (std::vector<std::string>{"hall"}));
+  EXPECT_FLOAT_EQ(Alpha(*SlotOf(*upgrades, "hall")), 0.5f) << "a hall needs a store";
+  CraftSlot* hall = SlotOf(*upgrades, "hall");
+  hall->onClick.Invoke(hall);
+  Frames(1);
+  UpgradeInfoPanel* info = UpgradeInfoPanel::Get();
+  ASSERT_TRUE(info->IsVisible());
+  std::vector<std::string> cost;
+  for (const engine::Ref<CraftSlot>& s : info->cost_slots)
+    if (s && s->active) cost.push_back(s->item ? s->item->id : "?");
+  EXPECT_EQ(cost, (std::vector<std::string>{"wood", "store"})) << "the requirement takes a slot after the items";
+  EXPECT_FALSE(info->build_button->interactable);
+
+  PlaceAndBuild("store");
+  hut->GetSelectable()->Select();
+  RightClick();
+  EXPECT_TRUE(upgrades->IsVisible());
+  EXPECT_FALSE(info->IsVisible());
+  EXPECT_FLOAT_EQ(Alpha(*SlotOf(*upgrades, "hall")), 1.0f);
+}
+
+TEST_F(BuildingPanelsScreenTest, QuickDestroyCancelsTheSiteAndNoPanelIsLeftOnIt) {
+  const int wood = Stock("wood");
+  Construction* site = Manager().PlaceBuilding(Kind("store"));
+  ASSERT_TRUE(site);
+  site->PayBuildCost();
+  EXPECT_EQ(Stock("wood"), wood - 5);
+  site->GetSelectable()->Select();
+  Frames(1);
+  auto* panel = world->FindObjectOfType<ConstructingPanel>(true);
+  ASSERT_TRUE(panel->IsVisible());
+
+  // Destroy asks first; meanwhile quick destroy takes the site away.
+  panel->OnClickDestroy();
+  DestroyPanel* confirm = DestroyPanel::Get();
+  ASSERT_TRUE(confirm && confirm->IsVisible());
+  EXPECT_EQ(confirm->ctarget.get(), site);
+  panel->OnClickQuickDestroy();
+  Frames(2);
+  EXPECT_EQ(Building("store"), nullptr);
+  EXPECT_EQ(Stock("wood"), wood) << "refunded";
+  EXPECT_FALSE(panel->IsVisible());
+  EXPECT_FALSE(confirm->IsVisible()) << "nothing is left to confirm";
+  confirm->ConfirmDestroy();  // harmless
+
+  // Confirmed, a site is cancelled through the confirmation.
+  Construction* second = Manager().PlaceBuilding(Kind("store"));
+  ASSERT_TRUE(second);
+  second->GetSelectable()->Select();
+  Frames(1);
+  panel->OnClickDestroy();
+  confirm->ConfirmDestroy();
+  Frames(2);
+  EXPECT_EQ(Building("store"), nullptr);
+  EXPECT_FALSE(confirm->IsVisible());
+}
+
+TEST_F(BuildingPanelsScreenTest, AFinishedBuildingGetsTheInformationPanelWithItsTitle) {
+  Construction* store = PlaceAndBuild("store");
+  store->GetSelectable()->Select();
+  Frames(1);
+  InfoPanel* info = InfoPanel::Get();
+  ASSERT_TRUE(info);
+  EXPECT_TRUE(info->IsVisible());
+  EXPECT_EQ(info->title->text, "Store");
+  EXPECT_FALSE(world->FindObjectOfType<ConstructingPanel>(true)->IsVisible());
+}
+
+}  // namespace
+}  // namespace Quarrow::Testing
