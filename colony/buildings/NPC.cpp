@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "colony/behaviour/ActionBasic.h"
+#include "colony/characters/Character.h"
 #include "colony/content/ItemData.h"
 #include "colony/core/ColonyKinds.h"
 #include "colony/core/SceneNav.h"
@@ -120,12 +122,39 @@ void NPC::BeforeSave(const std::string&) {
   character->scene = SceneNav::GetCurrentScene();
   character->pos = Vector3Data(transform().position());
   character->rot = QuaternionData(transform().rotation());
-  SData();  // every NPC has its record, also one the scene's author placed
+  std::shared_ptr<SaveNPCData> record = SData();  // every NPC has its record, also one the scene's author placed
+  const Character* walker = GetComponent<Character>();
+  if (!walker) return;
+  record->orders.clear();
+  auto store = [&record](const CharacterOrder& order) {
+    SaveCharacterOrder saved;
+    saved.action = order.action ? order.action->id : "";
+    const Interactable* target = order.target.get();
+    saved.target = target ? target->UID() : "";
+    saved.tpos = Vector3Data(order.pos);
+    saved.auto_ = order.automatic;
+    record->orders.push_back(saved);
+  };
+  if (walker->GetOrder()) store(*walker->GetOrder());
+  for (const CharacterOrder& order : walker->GetActionQueue()) store(order);
+  record->tpos = Vector3Data(walker->move_target);
 }
 
 void NPC::AfterLoad() {
-  // Nothing on the object walks or takes orders: the record keeps its orders and target for the
-  // next save.
+  // Without a character nothing walks or takes orders: the record keeps them for the next save.
+  Character* walker = GetComponent<Character>();
+  const UniqueID* id = UID();
+  SaveData* save = SaveData::Get();
+  if (!walker || !id || !id->HasUID() || !save || !save->HasNPC(id->uid)) return;
+  std::shared_ptr<SaveNPCData> record = save->GetNPC(id->uid);
+  if (record->scene != SceneNav::GetCurrentScene()) return;
+  if (!record->orders.empty()) {
+    for (const SaveCharacterOrder& saved : record->orders)
+      walker->OrderNext(ActionBasic::Get(saved.action), Interactable::Get(saved.target), false);
+    record->orders.clear();
+  } else if (walker->IsIdle() && glm::distance(walker->transform().position(), record->tpos.ToVector()) > 0.5f) {
+    walker->MoveTo(record->tpos.ToVector());
+  }
 }
 
 // ---- static

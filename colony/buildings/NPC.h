@@ -4,10 +4,11 @@
 // an NPC record (definition, scene, spawned, the move target and the orders it had at the last
 // save). The scene start re-creates the spawned ones of the current scene.
 //
-// The orders and move target belong to the character that walks the NPC. An NPC whose object has
-// no such character (no component on it moves or takes orders) keeps what its record holds:
-// loading leaves the record's orders and target as they are and the next save writes them again,
-// so nothing a save held is lost.
+// The orders and move target belong to the Character that walks the NPC: a save stores its
+// current and queued orders and where it was walking, and a load gives the orders back (or walks
+// on to that point), so an NPC saved while walking resumes its walk. An NPC whose object has no
+// Character keeps what its record holds: loading leaves the record's orders and target as they
+// are and the next save writes them again, so nothing a save held is lost.
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,8 +58,8 @@ class NPC : public CSObject {
 
   void OnCreate() override;
   void OnRemove() override;
-  // Writes its place into the character record; orders and move target stay as the record has
-  // them (see above).
+  // Writes its place into the character record, and with a Character its orders and move target
+  // into the NPC record (see above).
   void BeforeSave(const std::string& file) override;
   void AfterLoad() override;
 

@@ -2,6 +2,7 @@
 // Everything a character can act on: how close it must come, how many may use it at once, where
 // around it they stand, and the look-up by unique id that orders and save records use. Always
 // comes with a Selectable (one is added when the object lacks it).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 namespace Quarrow {
 
+class ActionBasic;
 class Character;
 class Selectable;
 class UniqueID;
@@ -26,6 +28,9 @@ class Interactable : public engine::Component {
   int use_max = 8;
   // Centres of interaction; empty: the object's own position.
   std::vector<engine::Ref<engine::GameObject>> interact_points;
+  // The actions characters can perform on it, in priority order (a character arriving without
+  // an action takes the first it can do).
+  std::vector<std::shared_ptr<ActionBasic>> actions;
   engine::CallbackList<Character*> onTarget;    // a character targets it
   engine::CallbackList<Character*> onInteract;  // a character interacts with it
 
@@ -80,6 +85,7 @@ class Interactable : public engine::Component {
     t.Field("use_range", &Interactable::use_range);
     t.Field("use_max", &Interactable::use_max);
     t.Field("interact_points", &Interactable::interact_points);
+    t.Field("actions", &Interactable::actions);
     t.Field("onTarget", &Interactable::onTarget);
     t.Field("onInteract", &Interactable::onInteract);
   }

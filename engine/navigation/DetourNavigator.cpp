@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
@@ -157,6 +158,70 @@ NavPathStatus DetourNavigator::CalculatePath(const glm::vec3& from, const glm::v
     path.corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
   path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
   return path.status;
+}
+
+const DetourNavigator::Islands& DetourNavigator::IslandsFor(NavAreaMask areas) {
+  auto known = islands_.find(areas);
+  if (known != islands_.end()) return known->second;
+  dtQueryFilter filter;
+  MakeFilter(areas, &filter);
+  const dtNavMesh& mesh = *mesh_;
+  // Union-find over the polygons the filter lets through; links count both ways, so a one-way
+  // connection never separates two islands (the answer stays "connected" when unsure).
+  std::unordered_map<uint64_t, int> index;
+  std::vector<int> parent;
+  auto find = [&parent](int i) {
+    while (parent[size_t(i)] != i) i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+    return i;
+  };
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header) continue;
+    const dtPolyRef base = mesh.getPolyRefBase(tile);
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPolyRef ref = base | dtPolyRef(p);
+      // The default filter's own test (its out-of-line form differs between builds of the library).
+      const unsigned short flags = tile->polys[p].flags;
+      if (!(flags & filter.getIncludeFlags()) || (flags & filter.getExcludeFlags())) continue;
+      index.emplace(ref, int(parent.size()));
+      parent.push_back(int(parent.size()));
+    }
+  }
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header) continue;
+    const dtPolyRef base = mesh.getPolyRefBase(tile);
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      auto self = index.find(base | dtPolyRef(p));
+      if (self == index.end()) continue;
+      for (unsigned int l = tile->polys[p].firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+        auto other = index.find(tile->links[l].ref);
+        if (other == index.end()) continue;
+        const int a = find(self->second), b = find(other->second);
+        if (a != b) parent[size_t(std::max(a, b))] = std::min(a, b);
+      }
+    }
+  }
+  Islands& labels = islands_[areas];
+  for (const auto& [ref, i] : index) labels.emplace(ref, find(i));
+  return labels;
+}
+
+bool DetourNavigator::IsConnected(const glm::vec3& from, const glm::vec3& to, NavAreaMask areas) {
+  if (!Finite(from) || !Finite(to)) return true;
+  dtQueryFilter filter;
+  MakeFilter(areas, &filter);
+  // The same slack as CalculatePath, so both find the same end polygons.
+  const float slack = settings_.agent_radius + settings_.cell_size * 2;
+  const float half[3] = {slack, std::max(settings_.agent_height, 1.0f), slack};
+  const float start_in[3] = {from.x, from.y, from.z}, end_in[3] = {to.x, to.y, to.z};
+  dtPolyRef start = 0, end = 0;
+  float point[3];
+  if (dtStatusFailed(query_->findNearestPoly(start_in, half, &filter, &start, point)) || !start) return true;
+  if (dtStatusFailed(query_->findNearestPoly(end_in, half, &filter, &end, point)) || !end) return true;
+  const Islands& labels = IslandsFor(areas);
+  auto a = labels.find(start), b = labels.find(end);
+  return a == labels.end() || b == labels.end() || a->second == b->second;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // become polygon flags (1 << area), so an area mask filters every query; area 1 is never walkable.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/navigation/NavMeshInput.h"
@@ -23,6 +24,9 @@ class DetourNavigator : public Navigator {
 
   bool SamplePosition(const glm::vec3& position, float max_distance, NavAreaMask areas, NavHit& hit) override;
   NavPathStatus CalculatePath(const glm::vec3& from, const glm::vec3& to, NavAreaMask areas, NavPath& path) override;
+  // Islands are labelled once per area mask (a walk over every polygon's links), then each
+  // question is two nearest-polygon look-ups.
+  bool IsConnected(const glm::vec3& from, const glm::vec3& to, NavAreaMask areas) override;
 
   int tileCount() const { return tiles_; }
   int polygonCount() const { return polygons_; }
@@ -32,6 +36,10 @@ class DetourNavigator : public Navigator {
   bool InitMesh(const NavBakeInput& bake);  // an empty mesh with room for the bake's tiles
   bool InitQuery();
   void MakeFilter(NavAreaMask areas, void* filter) const;
+  // Polygon reference -> island number, for the polygons an area mask lets through.
+  using Islands = std::unordered_map<uint64_t, int>;
+  const Islands& IslandsFor(NavAreaMask areas);
+  std::unordered_map<NavAreaMask, Islands> islands_;
 
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;

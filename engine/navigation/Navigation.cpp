@@ -28,6 +28,12 @@ NavPathStatus Navigation::CalculatePath(const glm::vec3& from, const glm::vec3& 
   return nav->CalculatePath(from, to, areas, path);
 }
 
+bool Navigation::IsConnected(const glm::vec3& from, const glm::vec3& to, NavAreaMask areas) {
+  NavigationSystem* system = Current();
+  Navigator* nav = system ? system->navigator() : nullptr;
+  return !nav || nav->IsConnected(from, to, areas);
+}
+
 bool Navigation::Bake() {
   NavigationSystem* system = Current();
   return system && system->Bake();

@@ -15,6 +15,9 @@ class Navigation {
   static bool SamplePosition(const glm::vec3& position, float max_distance, NavAreaMask areas, NavHit& hit);
   // A path between two points on the mesh; `path` gets the status and the corners.
   static NavPathStatus CalculatePath(const glm::vec3& from, const glm::vec3& to, NavAreaMask areas, NavPath& path);
+  // False only when the two points lie on islands of the mesh that no walk connects (true without
+  // a mesh, or when the navigator cannot tell).
+  static bool IsConnected(const glm::vec3& from, const glm::vec3& to, NavAreaMask areas);
   // Bakes the current world's mesh again.
   static bool Bake();
   // A stand-in for the baked mesh (nullptr gives the mesh back).

@@ -16,6 +16,9 @@ class Navigator {
   // `path` is filled in (status and corners) and its status returned.
   virtual NavPathStatus CalculatePath(const glm::vec3& from, const glm::vec3& to, NavAreaMask areas,
                                       NavPath& path) = 0;
+  // False only when the two points (on the mesh) lie on islands with no walkable connection over
+  // `areas`, known without a path search. True when unsure.
+  virtual bool IsConnected(const glm::vec3& from, const glm::vec3& to, NavAreaMask areas) { return true; }
 };
 
 }  // namespace engine

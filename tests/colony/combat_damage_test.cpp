@@ -302,13 +302,12 @@ TEST_F(DamageTest, EachLootEntryDropsOnceAroundTheObject) {
 }
 
 TEST_F(DamageTest, AColonistsHitTeachesItAndNamesItAsTheAttacker) {
-  engine::GameObject* fighter = Start(Make<Selectable, TestCharacter, TestLearner>("Fighter"));
-  fighter->GetComponent<TestCharacter>()->colonist = true;
+  engine::GameObject* fighter = Start(Make<Selectable, Character, TestColonist, TestLearner>("Fighter"));
   Destructible* d = Begin(Crate("Wolf01", 20));
   Selectable* heard_from = nullptr;
   d->onDamagedBy.Add([&](Selectable* s) { heard_from = s; });
 
-  d->TakeDamage(fighter->GetComponent<TestCharacter>()->AsCharacter(), 7);
+  d->TakeDamage(fighter->GetComponent<Character>()->AsCharacter(), 7);
   EXPECT_EQ(d->HP(), 13);
   EXPECT_EQ(heard_from, fighter->GetComponent<Selectable>());
   const auto& gains = fighter->GetComponent<TestLearner>()->gains;

@@ -17,9 +17,9 @@ class InteractableTest : public WorldTest {
     Start(o);
     return o->GetComponent<Interactable>();
   }
-  TestCharacter* MakeCharacter(const std::string& name, const glm::vec3& pos, Interactable* target = nullptr,
-                               int slot = 0) {
-    TestCharacter* c = Start(Make<TestCharacter>(name, pos))->GetComponent<TestCharacter>();
+  Character* MakeCharacter(const std::string& name, const glm::vec3& pos, Interactable* target = nullptr,
+                           int slot = 0) {
+    Character* c = Start(Make<Character>(name, pos))->GetComponent<Character>();
     if (target) target->ClaimSlot(c->AsCharacter(), slot);
     return c;
   }
@@ -94,9 +94,9 @@ TEST_F(InteractableTest, TheNearestFreeSlotSkipsThoseOthersHold) {
   tree->use_max = 4;  // slots at +x, +z, -x, -z
   MakeCharacter("Holder 0", {5, 0, 0}, tree, 0);
   MakeCharacter("Holder 1", {0, 0, 5}, tree, 1);
-  TestCharacter* near_minus_x = MakeCharacter("Asker", {-9, 0, 1});
-  TestCharacter* near_minus_z = MakeCharacter("Asker 2", {1, 0, -9});
-  TestCharacter* near_plus_x = MakeCharacter("Asker 3", {9, 0, 0});
+  Character* near_minus_x = MakeCharacter("Asker", {-9, 0, 1});
+  Character* near_minus_z = MakeCharacter("Asker 2", {1, 0, -9});
+  Character* near_plus_x = MakeCharacter("Asker 3", {9, 0, 0});
   EXPECT_EQ(tree->GetInteractPositionIndex(near_minus_x->AsCharacter(), engine::kAllLayers), 2);
   EXPECT_EQ(tree->GetInteractPositionIndex(near_minus_z->AsCharacter(), engine::kAllLayers), 3);
   EXPECT_EQ(tree->GetInteractPositionIndex(near_plus_x->AsCharacter(), engine::kAllLayers), 3)
@@ -104,7 +104,7 @@ TEST_F(InteractableTest, TheNearestFreeSlotSkipsThoseOthersHold) {
   EXPECT_FALSE(tree->IsInteractFull());
 
   // A character's own slot is not held against it.
-  TestCharacter* holder = TestCharacter::all[0];
+  Character* holder = Character::character_list[0];
   EXPECT_EQ(tree->GetInteractPositionIndex(holder->AsCharacter(), engine::kAllLayers), 0);
 
   MakeCharacter("Holder 2", {-5, 0, 0}, tree, 2);
@@ -116,8 +116,8 @@ TEST_F(InteractableTest, TheNearestFreeSlotSkipsThoseOthersHold) {
 TEST_F(InteractableTest, SlotClaimsAreOnePerCharacterAndDieWithTheirClaimant) {
   Interactable* well = MakeTarget("Well", {0, 0, 0});
   well->use_max = 2;
-  TestCharacter* a = MakeCharacter("A", {1, 0, 0}, well, 0);
-  TestCharacter* b = MakeCharacter("B", {2, 0, 0}, well, 1);
+  Character* a = MakeCharacter("A", {1, 0, 0}, well, 0);
+  Character* b = MakeCharacter("B", {2, 0, 0}, well, 1);
   EXPECT_TRUE(well->IsInteractFull());
   well->ClaimSlot(a->AsCharacter(), 1);  // a character moves to another slot: still one claim
   ASSERT_EQ(well->GetClaims().size(), 2u);
@@ -133,10 +133,10 @@ TEST_F(InteractableTest, SlotClaimsAreOnePerCharacterAndDieWithTheirClaimant) {
 
 TEST_F(InteractableTest, TargetBlinksAndTellsWhoInteractsAndRangesAreInclusive) {
   Interactable* chest = MakeTarget("Chest", {0, 0, 0});
-  TestCharacter* who = MakeCharacter("Who", {1, 0, 0});
+  Character* who = MakeCharacter("Who", {1, 0, 0});
   std::vector<std::string> calls;
-  chest->onTarget.Add([&](Character* c) { calls.push_back("target " + TestCharacter::From(c)->name()); });
-  chest->onInteract.Add([&](Character* c) { calls.push_back("interact " + TestCharacter::From(c)->name()); });
+  chest->onTarget.Add([&](Character* c) { calls.push_back("target " + c->name()); });
+  chest->onInteract.Add([&](Character* c) { calls.push_back("interact " + c->name()); });
   chest->Target(who->AsCharacter());
   chest->Interact(who->AsCharacter());
   EXPECT_EQ(calls, (std::vector<std::string>{"target Who", "interact Who"}));

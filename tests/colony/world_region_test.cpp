@@ -28,14 +28,14 @@ class RegionTest : public WorldTest {
     Start(o);
     return o->GetComponent<Region>();
   }
-  // A character stand-in with a body the physics sees, optionally in a group.
-  TestCharacter* MakeWalker(const std::string& name, const glm::vec3& pos, const GroupData* group = nullptr) {
-    engine::GameObject* o = Make<engine::SphereCollider, Selectable, TestCharacter>(name, pos);
+  // A character with a body the physics sees, optionally in a group.
+  Character* MakeWalker(const std::string& name, const glm::vec3& pos, const GroupData* group = nullptr) {
+    engine::GameObject* o = Make<engine::SphereCollider, Selectable, Character>(name, pos);
     o->GetComponent<engine::SphereCollider>()->SetRadius(0.25f);
     if (group)
       o->GetComponent<Selectable>()->groups = {engine::Content::Load<GroupData>("groups/" + group->id)};
     Start(o);
-    return o->GetComponent<TestCharacter>();
+    return o->GetComponent<Character>();
   }
   void Physics(int frames = 2) { world->RunFrames(frames, 0.02f); }
 };
@@ -71,11 +71,11 @@ TEST_F(RegionTest, TheVolumeIsTheCollidersBoxAndIsNotDrawn) {
 
 TEST_F(RegionTest, EveryEntryIsRaisedButTheExitOnlyWhenTheLastOneLeaves) {
   Region* r = MakeRegion("camp", {0, 0, 0});
-  TestCharacter* a = MakeWalker("A", {50, 0, 0});
-  TestCharacter* b = MakeWalker("B", {60, 0, 0});
+  Character* a = MakeWalker("A", {50, 0, 0});
+  Character* b = MakeWalker("B", {60, 0, 0});
   std::vector<std::string> calls;
-  r->onEnterRegion.Add([&](Character* c) { calls.push_back("enter " + TestCharacter::From(c)->name()); });
-  r->onExitRegion.Add([&](Character* c) { calls.push_back("exit " + TestCharacter::From(c)->name()); });
+  r->onEnterRegion.Add([&](Character* c) { calls.push_back("enter " + c->name()); });
+  r->onExitRegion.Add([&](Character* c) { calls.push_back("exit " + c->name()); });
   r->OnEnter(a->AsCharacter());
   r->OnEnter(b->AsCharacter());
   EXPECT_EQ(r->nb_in_region, 2);
@@ -97,8 +97,8 @@ TEST_F(RegionTest, EveryEntryIsRaisedButTheExitOnlyWhenTheLastOneLeaves) {
 TEST_F(RegionTest, ATriggerGroupIgnoresOtherCharacters) {
   Region* r = MakeRegion("workshop", {0, 0, 0});
   r->trigger_group = engine::Content::Load<GroupData>("groups/workers");
-  TestCharacter* worker = MakeWalker("Worker", {50, 0, 0}, r->trigger_group.get());
-  TestCharacter* visitor = MakeWalker("Visitor", {60, 0, 0});
+  Character* worker = MakeWalker("Worker", {50, 0, 0}, r->trigger_group.get());
+  Character* visitor = MakeWalker("Visitor", {60, 0, 0});
   int enters = 0, exits = 0;
   r->onEnterRegion.Add([&](Character*) { ++enters; });
   r->onExitRegion.Add([&](Character*) { ++exits; });
@@ -138,15 +138,15 @@ TEST_F(RegionTest, OnlyCharactersThatEnteredAreCountedOut) {
     SCOPED_TRACE(name);
     Region* r = MakeRegion("workshop", {0, 0, 0});
     r->trigger_group = workers;
-    std::map<std::string, TestCharacter*> who = {{"W", MakeWalker("W", {50, 0, 0}, workers.get())},
+    std::map<std::string, Character*> who = {{"W", MakeWalker("W", {50, 0, 0}, workers.get())},
                                                  {"X", MakeWalker("X", {60, 0, 0}, workers.get())},
                                                  {"V", MakeWalker("V", {70, 0, 0})}};
     std::vector<std::string> calls;
-    r->onEnterRegion.Add([&](Character* a) { calls.push_back("enter " + TestCharacter::From(a)->name()); });
-    r->onExitRegion.Add([&](Character* a) { calls.push_back("exit " + TestCharacter::From(a)->name()); });
+    r->onEnterRegion.Add([&](Character* a) { calls.push_back("enter " + a->name()); });
+    r->onExitRegion.Add([&](Character* a) { calls.push_back("exit " + a->name()); });
     for (const std::string& step : c.steps) {
       const bool moves = step[0] == '+' || step[0] == '-';
-      TestCharacter* actor = who.at(step.substr(moves ? 1 : 4));
+      Character* actor = who.at(step.substr(moves ? 1 : 4));
       std::vector<std::shared_ptr<GroupData>>& groups = actor->GetComponent<Selectable>()->groups;
       if (step[0] == '+') r->OnEnter(actor->AsCharacter());
       if (step[0] == '-') r->OnExit(actor->AsCharacter());
@@ -164,11 +164,11 @@ TEST_F(RegionTest, OnlyCharactersThatEnteredAreCountedOut) {
 
 TEST_F(RegionTest, CharactersWalkingInAndOutAreCountedAndOneDestroyedInsideLeaves) {
   Region* r = MakeRegion("camp", {0, 1, 0});
-  TestCharacter* a = MakeWalker("A", {20, 1, 0});
-  TestCharacter* b = MakeWalker("B", {30, 1, 0});
+  Character* a = MakeWalker("A", {20, 1, 0});
+  Character* b = MakeWalker("B", {30, 1, 0});
   Start(Make<engine::SphereCollider>("A rolling stone", {40, 1, 0}));
   std::vector<std::string> calls;
-  r->onEnterRegion.Add([&](Character* c) { calls.push_back("enter " + TestCharacter::From(c)->name()); });
+  r->onEnterRegion.Add([&](Character* c) { calls.push_back("enter " + c->name()); });
   r->onExitRegion.Add([&](Character*) { calls.push_back("exit"); });
   Physics();
   EXPECT_EQ(r->nb_in_region, 0);

@@ -120,7 +120,7 @@ TEST_F(TestColonyWorldScene, SavesReloadsAndCarriesOnWithTheSameContents) {
   walker->SetActive(false);
   walker->transform().SetPosition({0, 1, 20});
   walker->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
-  walker->AddComponent<TestCharacter>();
+  walker->AddComponent<Character>();
   walker->SetActive(true);
   Seconds(2);
   walker->transform().SetPosition({0, 1, -10});

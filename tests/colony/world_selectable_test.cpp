@@ -136,11 +136,11 @@ TEST_F(SelectableTest, KillGoesThroughTheDestructibleWhenThereIsOne) {
 TEST_F(SelectableTest, AColonistIsSelectedWhenAnySelectedObjectLinksAColonist) {
   Selectable* crate = MakeSelectable("Crate", {0, 0, 0});
   Selectable* walker = MakeSelectable("Walker", {1, 0, 0});
-  TestCharacter* character = walker->gameObject().AddComponent<TestCharacter>();
+  walker->gameObject().AddComponent<Character>();
   crate->Select();
   walker->Select();
   EXPECT_FALSE(Selectable::IsColonistSelected()) << "a character, not a colonist";
-  character->colonist = true;
+  walker->gameObject().AddComponent<TestColonist>();
   EXPECT_TRUE(Selectable::IsColonistSelected());
   walker->Unselect();
   EXPECT_FALSE(Selectable::IsColonistSelected());

@@ -1,16 +1,17 @@
 #pragma once
 // Shared pieces of the world-object tests: a private content folder with a handful of items,
-// groups, spawnables and templates; a fresh world state; and a stand-in character that links
-// itself as one, as a character kind does.
+// groups, spawnables and templates; a fresh world state; and the part that makes a character a
+// colonist, for tests that need one without the colonist kind.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "colony/characters/Character.h"
+#include "colony/characters/CharacterColonistLink.h"
 #include "colony/core/UniqueID.h"
 #include "colony/world/Interactable.h"
-#include "colony/world/CharacterLink.h"
 #include "content_test_support.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -20,20 +21,8 @@
 
 namespace Quarrow::Testing {
 
-// What a character is to the world objects: something on an object that links itself as a
-// character (its address stands for the Character, which the world objects never look into).
-class TestCharacter : public engine::Component, public CharacterLink {
- public:
-  bool colonist = false;
-
-  static inline std::vector<TestCharacter*> all;
-  void OnCreate() override { all.push_back(this); }
-  void OnRemove() override { std::erase(all, this); }
-
-  Character* AsCharacter() override { return reinterpret_cast<Character*>(this); }
-  bool IsColonist() const override { return colonist; }
-  static TestCharacter* From(Character* c) { return reinterpret_cast<TestCharacter*>(c); }
-};
+// Makes the Character on its object a colonist.
+class TestColonist : public engine::Component, public CharacterColonistLink {};
 
 // Items: wood (size 1, priority 1), plank (size 2), stone (size 3), feather (size 0); the metal
 // group's scrap (priority 1) and iron (priority 2); foods bread and apple (hunger 10, priority 1
@@ -87,7 +76,7 @@ inline std::string ColonyControllers() {
         { "@type": "TheData", "data": "colony/GameData", "assets": "colony/AssetData" } ] })";
 }
 
-// A world state, the content above in its registries, the stand-in characters; a world that
+// A world state, the content above in its registries; a world that
 // goes before the world state does.
 class WorldTest : public SaveFolderTest {
  protected:

@@ -1,0 +1,11 @@
+#include "colony/behaviour/AttackActionLink.h"
+
+#include "colony/characters/Character.h"
+
+namespace Quarrow {
+
+AttackActionLink* AttackActionLink::Of(const Character* character) {
+  return character ? character->GetComponent<AttackActionLink>() : nullptr;
+}
+
+}  // namespace Quarrow

@@ -1,0 +1,11 @@
+#include "colony/behaviour/ColonistActionLink.h"
+
+#include "colony/characters/Character.h"
+
+namespace Quarrow {
+
+ColonistActionLink* ColonistActionLink::Of(const Character* character) {
+  return character ? character->GetComponent<ColonistActionLink>() : nullptr;
+}
+
+}  // namespace Quarrow

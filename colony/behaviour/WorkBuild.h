@@ -1,0 +1,28 @@
+#pragma once
+// Building: the nearest construction site nobody works on, built with `action_build`.
+#include <memory>
+
+#include "colony/behaviour/ActionBasic.h"
+#include "colony/behaviour/WorkBasic.h"
+
+namespace Quarrow {
+
+class WorkBuild : public WorkBasic {
+ public:
+  std::shared_ptr<ActionBasic> action_build;  // ordered on the construction
+
+  // The site is under construction and the build action can be done there.
+  bool CanDoWork(Colonist* colonist, Interactable* target) override;
+  // The nearest site under construction within `range` that nobody works on.
+  Interactable* FindBestTarget(const glm::vec3& pos) override;
+  // An automatic build order on the work target.
+  void StartWork(Colonist* colonist) override;
+
+  template <class T>
+  static void Describe(engine::TypeBuilder<T>& t) {
+    WorkBasic::Describe(t);
+    t.Field("action_build", &WorkBuild::action_build);
+  }
+};
+
+}  // namespace Quarrow

@@ -1,0 +1,220 @@
+#include "colony/characters/ColonistAttribute.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "colony/characters/Character.h"
+#include "colony/characters/Colonist.h"
+#include "colony/combat/Destructible.h"
+#include "colony/content/ColonistData.h"
+#include "colony/content/CraftData.h"
+#include "colony/content/ItemUseData.h"
+#include "colony/core/TheGame.h"
+#include "colony/core/UniqueID.h"
+#include "colony/state/SaveData.h"
+#include "colony/world/Interactable.h"
+#include "colony/world/Inventory.h"
+#include "colony/world/Selectable.h"
+#include "engine/core/Time.h"
+
+namespace Quarrow {
+
+ENGINE_REGISTER_TYPE(ColonistAttribute, "ColonistAttribute");
+
+namespace {
+
+// Below this a need counts as depleted, and health as gone.
+constexpr float kDepleted = 0.01f;
+
+}  // namespace
+
+void ColonistAttribute::OnCreate() {
+  character.Reset(GetComponent<Character>());
+  colonist.Reset(GetComponent<Colonist>());
+  destruct.Reset(GetComponent<Destructible>());
+  uid_.Reset(GetComponent<UniqueID>());
+}
+
+std::shared_ptr<SaveColonistData> ColonistAttribute::Record() const {
+  const UniqueID* id = uid_ ? uid_.get() : GetComponent<UniqueID>();
+  if (!id) return nullptr;
+  return record_.Get(id->uid, !IsDead());
+}
+
+bool ColonistAttribute::IsDead() const {
+  if (character && character->IsDead()) return true;
+  return destruct && destruct->IsDead();
+}
+
+void ColonistAttribute::OnFirstFrame() {
+  if (std::shared_ptr<SaveColonistData> record = Record()) {
+    for (const std::shared_ptr<AttributeData>& a : attributes)
+      if (a && !record->HasAttribute(a->type)) record->SetAttributeValue(a->type, a->start_value, a->max_value);
+    const ColonistData* kind = colonist ? colonist->data.get() : nullptr;
+    for (const std::shared_ptr<LevelData>& l : levels)
+      if (l && !record->HasXP(l->id))
+        record->SetXP(l->id, static_cast<float>(l->GetRequiredXP(kind ? kind->GetStartingLevel(l->id) : 1)));
+  }
+  if (destruct && !on_death_) on_death_ = destruct->onDeath.Add([this] { OnDestructibleDeath(); }, this);
+}
+
+void ColonistAttribute::OnDestructibleDeath() {
+  if (std::shared_ptr<SaveColonistData> record = Record())
+    record->SetAttributeValue(AttributeType::Health, 0.0f, GetAttributeMax(AttributeType::Health));
+}
+
+void ColonistAttribute::OnUpdate() {
+  const TheGame* game = TheGame::Get();
+  if (!game || game->IsPaused() || IsDead()) return;
+  std::shared_ptr<SaveColonistData> record = Record();
+  if (!record) return;
+  UpdateNeeds(*record, game->GetGameTimeSpeed() * engine::Time::deltaTime());
+  UpdateAutoActions();
+  const float health = GetAttributeValue(AttributeType::Health);
+  if (destruct) destruct->hp = static_cast<int>(std::nearbyint(health));
+  if (health < kDepleted && record->HasAttribute(AttributeType::Health)) {
+    if (character)
+      character->Kill();
+    else if (destruct)
+      destruct->Kill();
+  }
+}
+
+void ColonistAttribute::UpdateNeeds(SaveColonistData& record, float hours) {
+  for (const std::shared_ptr<AttributeData>& a : attributes)
+    if (a) record.AddAttributeValue(a->type, hours * a->value_per_hour, a->max_value);
+  move_speed_mult = 1;
+  gather_mult = 1;
+  depleting = false;
+  for (const std::shared_ptr<AttributeData>& a : attributes) {
+    if (!a || record.GetAttributeValue(a->type) >= kDepleted) continue;
+    move_speed_mult *= a->deplete_move_mult;
+    gather_mult *= a->deplete_gather_mult;
+    AddAttribute(AttributeType::Health, hours * a->deplete_hp_loss);
+    if (a->deplete_hp_loss < 0) depleting = true;
+  }
+}
+
+void ColonistAttribute::UpdateAutoActions() {
+  if (!auto_eat || !colonist || !HasAttribute(AttributeType::Hunger) || !IsLow(AttributeType::Hunger)) return;
+  if (character && (character->IsWaiting() || character->IsSleeping())) return;
+  Inventory* global = Inventory::GetGlobal();
+  if (!global) return;
+  // Food that adds no hunger would be eaten on every frame without ever lifting the need.
+  std::optional<ItemSet> best = global->GetItem(ItemType::Consumable, food_group.get(), AttributeType::Hunger);
+  if (!best || !best->item) return;
+  const auto* food = dynamic_cast<const ItemUseData*>(best->item.get());
+  if (!food || food->hunger <= 0) return;
+  colonist->UseItem(global, best->item);
+}
+
+// ---- needs
+
+bool ColonistAttribute::HasAttribute(AttributeType type) const {
+  if (!GetAttribute(type)) return false;
+  std::shared_ptr<SaveColonistData> record = Record();
+  return record && record->HasAttribute(type);
+}
+
+void ColonistAttribute::AddAttribute(AttributeType type, float value) {
+  if (IsDead() || !HasAttribute(type)) return;
+  Record()->AddAttributeValue(type, value, GetAttributeMax(type));
+}
+
+void ColonistAttribute::SetAttribute(AttributeType type, float value) {
+  if (IsDead() || !HasAttribute(type)) return;
+  Record()->SetAttributeValue(type, value, GetAttributeMax(type));
+}
+
+float ColonistAttribute::GetAttributeValue(AttributeType type) const {
+  std::shared_ptr<SaveColonistData> record = Record();
+  return record ? record->GetAttributeValue(type) : 0.0f;
+}
+
+float ColonistAttribute::GetAttributeMax(AttributeType type) const {
+  std::shared_ptr<AttributeData> a = GetAttribute(type);
+  return a ? a->max_value : 100.0f;
+}
+
+std::shared_ptr<AttributeData> ColonistAttribute::GetAttribute(AttributeType type) const {
+  for (const std::shared_ptr<AttributeData>& a : attributes)
+    if (a && a->type == type) return a;
+  return nullptr;
+}
+
+bool ColonistAttribute::IsLow(AttributeType type) const {
+  std::shared_ptr<AttributeData> a = GetAttribute(type);
+  return a && GetAttributeValue(type) <= a->low_threshold;
+}
+
+bool ColonistAttribute::IsDepleted(AttributeType type) const { return GetAttributeValue(type) <= 0.0f; }
+
+bool ColonistAttribute::IsAnyDepleted() const {
+  std::shared_ptr<SaveColonistData> record = Record();
+  if (!record) return false;
+  return std::any_of(attributes.begin(), attributes.end(), [&](const std::shared_ptr<AttributeData>& a) {
+    return a && record->GetAttributeValue(a->type) <= 0.0f;
+  });
+}
+
+std::string ColonistAttribute::GetStatusText() const {
+  std::string text;
+  for (const std::shared_ptr<AttributeData>& a : attributes) {
+    if (!a || !IsLow(a->type)) continue;
+    if (!text.empty()) text += ", ";
+    text += a->low_status;
+  }
+  return text;
+}
+
+float ColonistAttribute::GetSpeedMult() const { return std::max(move_speed_mult, 0.01f); }
+
+float ColonistAttribute::GetGatherMult() const { return std::max(gather_mult, 0.01f); }
+
+// ---- experience
+
+bool ColonistAttribute::HasXP(const std::string& id) const {
+  std::shared_ptr<SaveColonistData> record = Record();
+  return record && record->HasXP(id);
+}
+
+void ColonistAttribute::SetXP(const std::string& id, float xp) {
+  std::shared_ptr<SaveColonistData> record = Record();
+  if (!record || !record->HasXP(id)) return;
+  record->SetXP(id, xp);
+  LevelsChanged();
+}
+
+void ColonistAttribute::AddXP(const std::string& id, float xp) {
+  std::shared_ptr<SaveColonistData> record = Record();
+  if (!record || !record->HasXP(id)) return;
+  record->AddXP(id, xp);
+  LevelsChanged();
+}
+
+void ColonistAttribute::LevelsChanged() {
+  // The character keeps its bonus sums; a level gained changes them.
+  if (Character* body = character.get()) body->InvalidateBonuses();
+}
+
+int ColonistAttribute::GetXP(const std::string& id) const {
+  std::shared_ptr<SaveColonistData> record = Record();
+  return record ? record->GetXPI(id) : 0;
+}
+
+int ColonistAttribute::GetLevel(const std::string& id) const { return LevelData::GetLevel(id, GetXP(id)); }
+
+void ColonistAttribute::AddXP(BonusType type, float xp, Interactable* target, const CraftData* itarget) {
+  const GroupCarrier* groups = target ? target->GetSelectable() : nullptr;
+  for (const std::shared_ptr<LevelData>& l : levels)
+    if (l && l->BonusAppliesTo(type, groups, itarget)) AddXP(l->id, xp);
+}
+
+float ColonistAttribute::GetLevelBonus(BonusType type, const Interactable* target, const CraftData* itarget) const {
+  const GroupCarrier* groups = target ? target->GetSelectable() : nullptr;
+  for (const std::shared_ptr<LevelData>& l : levels)
+    if (l && l->BonusAppliesTo(type, groups, itarget)) return l->GetBonusValue(GetLevel(l->id));
+  return 0.0f;
+}
+
+}  // namespace Quarrow
