@@ -7,6 +7,7 @@
 
 #include "colony/behaviour/ActionBasic.h"
 #include "colony/content/GroupData.h"
+#include "colony/content/AttributeTypeNames.h"
 #include "colony/state/AttributeType.h"
 
 namespace Quarrow {

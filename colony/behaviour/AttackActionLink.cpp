@@ -1,6 +1,7 @@
 #include "colony/behaviour/AttackActionLink.h"
 
 #include "colony/characters/Character.h"
+#include "engine/core/GameObject.h"
 
 namespace Quarrow {
 

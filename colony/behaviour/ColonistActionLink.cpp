@@ -1,6 +1,7 @@
 #include "colony/behaviour/ColonistActionLink.h"
 
 #include "colony/characters/Character.h"
+#include "engine/core/GameObject.h"
 
 namespace Quarrow {
 

@@ -2,14 +2,14 @@
 // Building: the nearest construction site nobody works on, built with `action_build`.
 #include <memory>
 
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/behaviour/ActionBuild.h"
 #include "colony/behaviour/WorkBasic.h"
 
 namespace Quarrow {
 
 class WorkBuild : public WorkBasic {
  public:
-  std::shared_ptr<ActionBasic> action_build;  // ordered on the construction
+  std::shared_ptr<ActionBuild> action_build;  // ordered on the construction
 
   // The site is under construction and the build action can be done there.
   bool CanDoWork(Colonist* colonist, Interactable* target) override;

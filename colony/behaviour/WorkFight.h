@@ -4,7 +4,7 @@
 // character's own attack order.
 #include <memory>
 
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/behaviour/ActionAttack.h"
 #include "colony/behaviour/WorkBasic.h"
 
 namespace Quarrow {
@@ -12,7 +12,7 @@ namespace Quarrow {
 class WorkFight : public WorkBasic {
  public:
   // Authored; the attack itself is the character's registered attack action.
-  std::shared_ptr<ActionBasic> action_attack;
+  std::shared_ptr<ActionAttack> action_attack;
 
   // The target can be attacked.
   bool CanDoWork(Colonist* colonist, Interactable* target) override;

@@ -4,16 +4,18 @@
 // items first, then attacks what lives there, then gathers; at a single resource it gathers.
 #include <memory>
 
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/behaviour/ActionAttack.h"
+#include "colony/behaviour/ActionGather.h"
+#include "colony/behaviour/ActionTake.h"
 #include "colony/behaviour/WorkBasic.h"
 
 namespace Quarrow {
 
 class WorkHarvest : public WorkBasic {
  public:
-  std::shared_ptr<ActionBasic> action_gather;  // on resources
-  std::shared_ptr<ActionBasic> action_attack;  // on animals
-  std::shared_ptr<ActionBasic> action_take;    // on loose items
+  std::shared_ptr<ActionGather> action_gather;  // on resources
+  std::shared_ptr<ActionAttack> action_attack;  // on animals
+  std::shared_ptr<ActionTake> action_take;    // on loose items
 
   // A zone this character can harvest in, or a resource it can harvest.
   bool CanDoWork(Colonist* colonist, Interactable* target) override;

@@ -269,6 +269,19 @@ void Colonist::UseItem(Inventory* from, const GroupData* group, AttributeType at
   if (std::optional<ItemSet> best = from->GetItem(ItemType::Consumable, group, attribute)) UseItem(from, best->item);
 }
 
+void Colonist::AddXP(BonusType type, float xp, Interactable* target, const CraftData* itarget) {
+  if (ColonistAttribute* needs = attributes.get()) needs->AddXP(type, xp, target, itarget);
+}
+
+bool Colonist::IsDepleted(AttributeType type) const {
+  const ColonistAttribute* needs = attributes.get();
+  return needs && needs->IsDepleted(type);
+}
+
+void Colonist::AddAttribute(AttributeType type, float value) {
+  if (ColonistAttribute* needs = attributes.get()) needs->AddAttribute(type, value);
+}
+
 // ---- bonuses
 
 float Colonist::GetClassBonus(BonusType type, const Interactable* target, const CraftData* itarget) const {
@@ -294,6 +307,13 @@ void Colonist::AddCharacterBonus(float& sum, BonusType type, Interactable* targe
 }
 
 // ---- state
+
+Interactable* Colonist::GetWorkTarget() const { return work_target.get(); }
+Character* Colonist::GetCharacter() const { return character.get(); }
+ColonistAttribute* Colonist::GetAttributes() const { return attributes.get(); }
+Inventory* Colonist::GetInventory() const { return inventory.get(); }
+Selectable* Colonist::GetSelectable() const { return select.get(); }
+bool Colonist::HasAttributes() const { return attributes.get() != nullptr; }
 
 const CharacterOrder* Colonist::GetOrder() const {
   const Character* body = character.get();

@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "colony/behaviour/ColonistActionLink.h"
 #include "colony/characters/CharacterBonusSource.h"
 #include "colony/characters/CharacterColonistLink.h"
 #include "colony/characters/ColonistRecordCache.h"
@@ -44,7 +45,10 @@ class Selectable;
 class UniqueID;
 class WorkBasic;
 
-class Colonist : public CSObject, public CharacterBonusSource, public CharacterColonistLink {
+class Colonist : public CSObject,
+                 public CharacterBonusSource,
+                 public CharacterColonistLink,
+                 public ColonistActionLink {
  public:
   std::shared_ptr<ColonistData> data;      // its kind
   std::shared_ptr<ColonistSkinData> skin;  // its look; none: the kind's own template, no growth
@@ -75,7 +79,7 @@ class Colonist : public CSObject, public CharacterBonusSource, public CharacterC
   // Cancels the automatic orders (and the automatic current one).
   void StopAutoAction();
   WorkBasic* GetWork() const { return current_work.get(); }
-  Interactable* GetWorkTarget() const { return work_target.get(); }
+  Interactable* GetWorkTarget() const;
   bool IsWorking() const { return current_work != nullptr; }
 
   // ---- orders
@@ -122,6 +126,13 @@ class Colonist : public CSObject, public CharacterBonusSource, public CharacterC
   int BonusSourceOrder() const override { return 1; }
   void AddCharacterBonus(float& sum, BonusType type, Interactable* target, const CraftData* itarget) const override;
 
+  // ---- what the actions ask (ColonistActionLink), through the needs
+  void AddXP(BonusType type, float xp, Interactable* target, const CraftData* itarget) override;
+  bool HasAttributes() const override;
+  bool IsDepleted(AttributeType type) const override;
+  void AddAttribute(AttributeType type, float value) override;
+  void UseItem(Inventory& from, const GroupData* group, AttributeType attribute) override { UseItem(&from, group, attribute); }
+
   // ---- state
   const CharacterOrder* GetOrder() const;
   std::shared_ptr<ActionBasic> GetAction() const;
@@ -136,10 +147,10 @@ class Colonist : public CSObject, public CharacterBonusSource, public CharacterC
   std::string GetName() const;
   void Rename(const std::string& name);
   std::string UID() const;
-  Character* GetCharacter() const { return character.get(); }
-  ColonistAttribute* GetAttributes() const { return attributes.get(); }
-  Inventory* GetInventory() const { return inventory.get(); }
-  Selectable* GetSelectable() const { return select.get(); }
+  Character* GetCharacter() const;
+  ColonistAttribute* GetAttributes() const;
+  Inventory* GetInventory() const;
+  Selectable* GetSelectable() const;
   // Its record; none without an id or a world state, and once it died.
   std::shared_ptr<SaveColonistData> SData() const;
   std::shared_ptr<CSData> GetData() const override { return data; }

@@ -29,7 +29,7 @@ struct RoomCase {
 // gained, and experience only for units that arrived.
 TEST_F(GatherActionTest, AUnitLeavesTheResourceOnlyWhenTheInventoryTookIt) {
   const RoomCase cases[] = {
-      {"full, no storage: nothing taken, the worker stands", "Tree", 4, false, 3, 4, 0, 0},
+      {"full, no storage: nothing taken, the worker stands at once", "Tree", 4, false, 3, 4, 0, 0},
       {"room for one, no storage: one taken, then it stands", "Tree", 3, false, 2, 4, 0, 1},
       {"a unit larger than the room left, no storage", "Crate", 3, false, 3, 3, 0, 0},
       {"full with a storage: stores first, then gathers all", "Tree", 4, true, 0, 0, 7, 3},
@@ -44,7 +44,12 @@ TEST_F(GatherActionTest, AUnitLeavesTheResourceOnlyWhenTheInventoryTookIt) {
     engine::Ref<Gatherable> kept(resource);
     Character* worker = Worker({0, 0, 0}, "wood", c.carried_wood);
     worker->Order(ActionBasic::Get<ActionGather>(), resource->GetInteractable(), false);
-    Run(40);
+    bool worked = false;
+    for (int i = 0; i < 40 * 30; ++i) {
+      worked = worked || ActionId(worker) == "gather";
+      world->Step(kFrame);
+    }
+    EXPECT_TRUE(worked) << "it went to work at the resource";
     const int left = kept ? kept->GetValue() : 0;
     EXPECT_EQ(left, c.left);
     EXPECT_EQ(worker->GetInventory()->CountItems(), c.carried);

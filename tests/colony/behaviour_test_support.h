@@ -12,6 +12,7 @@
 
 #include "colony/behaviour/ActionBasic.h"
 #include "colony/behaviour/ColonistActionLink.h"
+#include "colony/buildings/Construction.h"
 #include "colony/buildings/Gatherable.h"
 #include "colony/buildings/Storage.h"
 #include "colony/characters/Character.h"
@@ -21,6 +22,7 @@
 #include "colony/world/Interactable.h"
 #include "colony/world/Inventory.h"
 #include "colony/world/Item.h"
+#include "colony/world/Selectable.h"
 #include "colony_scene_test_support.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

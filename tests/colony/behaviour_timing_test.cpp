@@ -23,7 +23,8 @@ class ActionTimingTest : public ActionTest {
     float started = -1;
     float elapsed = 0;
     const engine::CallbackToken token = worker->onStartAction.Add([&] {
-      if (started < 0) started = elapsed;
+      // Started within the frame under way: its end is where the action's time begins.
+      if (started < 0) started = elapsed + kFrame;
     });
     order();
     while (!done() && elapsed < 120) {
