@@ -4,7 +4,10 @@
 #include <map>
 #include <vector>
 
+#include "colony/behaviour/ActionBasic.h"
+#include "colony/behaviour/WorkBasic.h"
 #include "colony/buildings/Construction.h"
+#include "colony/characters/Colonist.h"
 #include "colony/content/ConstructionData.h"
 #include "colony/core/TheGame.h"
 #include "colony/sim/ColonyRun.h"
@@ -27,18 +30,36 @@ Sections& ExtraSections() {
 // same wherever it was written.
 double Round(double value, double places = 1000.0) { return static_cast<double>(static_cast<long long>(value * places + (value < 0 ? -0.5 : 0.5))) / places; }
 
+// The live colonists, in creation order, with their needs as their records hold them.
 engine::Json Colonists(const SaveData& state) {
   engine::Json list = engine::Json::array();
   int alive = 0;
-  for (const auto& [uid, record] : state.colonists) {
-    if (!record || (!record->scene.empty() && record->scene != state.current_scene)) continue;
-    const bool living = !record->HasAttribute(AttributeType::Health) || record->GetAttributeValue(AttributeType::Health) > 0;
+  for (Colonist* colonist : Colonist::colonist_list) {
+    const bool living = !colonist->IsDead();
     alive += living ? 1 : 0;
     engine::Json needs = engine::Json::object();
-    for (const auto& [type, value] : record->attributes) needs[AttributeTypeName(type)] = Round(value);
-    list.push_back({{"uid", uid}, {"kind", record->id}, {"name", record->name}, {"alive", living}, {"needs", needs}});
+    if (std::shared_ptr<SaveColonistData> record = state.colonists.GetOr(colonist->UID(), nullptr))
+      for (const auto& [type, value] : record->attributes) needs[AttributeTypeName(type)] = Round(value);
+    const std::shared_ptr<ActionBasic> action = colonist->GetAction();
+    list.push_back({{"uid", colonist->UID()},
+                    {"kind", colonist->data ? colonist->data->id : std::string()},
+                    {"name", colonist->GetName()},
+                    {"alive", living},
+                    {"work", colonist->GetWork() ? engine::Json(colonist->GetWork()->id) : engine::Json(nullptr)},
+                    {"action", action ? engine::Json(action->id) : engine::Json(nullptr)},
+                    {"needs", needs}});
   }
   return {{"alive", alive}, {"list", list}};
+}
+
+// Colonists at each work, by work id, and those with none.
+engine::Json Works() {
+  std::map<std::string, int> works;
+  for (Colonist* colonist : Colonist::colonist_list)
+    if (!colonist->IsDead()) ++works[colonist->GetWork() ? colonist->GetWork()->id : std::string("none")];
+  engine::Json out = engine::Json::object();
+  for (const auto& [work, count] : works) out[work] = count;
+  return out;
 }
 
 engine::Json Buildings() {
@@ -56,7 +77,7 @@ engine::Json Buildings() {
   return {{"by_state", states}, {"by_kind", kinds}};
 }
 
-engine::Json Inventory(SaveData& state) {
+engine::Json GlobalStock(SaveData& state) {
   engine::Json out = engine::Json::object();
   std::shared_ptr<InventoryData> global = state.GetGlobalInventory();
   if (!global) return out;
@@ -110,11 +131,11 @@ engine::Json MakeColonyReport(engine::World& world, const ColonyRunResult& run, 
     report["day"] = state->day;
     report["day_time"] = Round(state->day_time);
     report["colonists"] = Colonists(*state);
-    report["inventory"] = Inventory(*state);
+    report["inventory"] = GlobalStock(*state);
     report["research"] = Research(*state);
   }
   report["buildings"] = Buildings();
-  report["works"] = engine::Json::object();
+  report["works"] = Works();
   for (const auto& [key, fill] : ExtraSections()) report[key] = fill(world);
   report["frames"] = run.frames;
   report["frame_ms"] = {{"median", Round(run.FrameQuantileMs(0.5))}, {"p99", Round(run.FrameQuantileMs(0.99))},

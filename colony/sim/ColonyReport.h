@@ -1,7 +1,7 @@
 #pragma once
-// The JSON report of a headless colony run: the clock, the colonists and their needs, the global
-// stock, the buildings by state, the works, the frames and their wall times, and a hash of the
-// world state. Everything but the wall times depends only on the content, the seed and the run,
+// The JSON report of a headless colony run: the clock, the colonists with their needs and works,
+// the global stock, the buildings by state, the works, the frames and their wall times, and a hash
+// of the world state. Everything but the wall times depends only on the content, the seed and the run,
 // so two runs alike give the same report bar those. Kinds that know more add sections of their own.
 #include <cstdint>
 #include <functional>

@@ -65,6 +65,8 @@ ScaleColonyScene MakeScaleColony(const ScaleColonySpec& spec) {
   objects.push_back({{"name", "TheData"},
                      {"components", Json::array({{{"@type", "TheData"}, {"data", "colony/GameData"}, {"assets", "colony/AssetData"}}})}});
   objects.push_back({{"name", "TechManager"}, {"components", Json::array({{{"@type", "TechManager"}}})}});
+  objects.push_back({{"name", "Colonists"}, {"components", Json::array({{{"@type", "ColonistManager"}}})}});
+  objects.push_back({{"name", "Colony"}, {"components", Json::array({{{"@type", "ColonyManager"}}})}});
   objects.push_back({{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", Vec(0, 60, -80)}, {"rotation", Vec(40, 0, 0)},
                      {"components", Json::array({{{"@type", "Camera"}, {"far_clip", 1000}}, {{"@type", "AudioListener"}}})}});
   objects.push_back({{"name", "Sun"}, {"rotation", Vec(50, 35, 0)}, {"components", Json::array({{{"@type", "Light"}}})}});
