@@ -18,6 +18,7 @@
 #include "colony/core/TheData.h"
 #include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
+#include "colony/progression/TechManager.h"
 #include "colony/state/SaveData.h"
 #include "colony/world/Interactable.h"
 #include "colony/world/Inventory.h"
@@ -55,7 +56,11 @@ std::unique_ptr<Colony> MakeColony(int colonists) {
   colony->manager = core->AddComponent<ColonistManager>();
   core->AddComponent<Inventory>()->global = true;
   core->AddComponent<Headquarter>();
+  // As in the colony scene: without one, every bonus asked about a target looks for it in vain.
+  core->AddComponent<TechManager>();
   core->SetActive(true);
+  // The scene start (re-creation of saved objects) is over before anything is made at run time.
+  world.Step(1.0f / 30);
 
   // A square field of resources 2 units apart, centred on the headquarters.
   const std::shared_ptr<ItemData> wood = ItemData::Get("wood");

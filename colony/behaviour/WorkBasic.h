@@ -4,11 +4,10 @@
 // near a point, tells whether a colonist can do it on a target and whether a target may take
 // another worker, and gives the automatic order when it starts. It keeps no per-colonist state:
 // the colonist holds its current work and target, and the colonist manager assigns and ends works.
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "colony/content/CSData.h"
 #include "colony/content/ContentRegistry.h"
@@ -20,8 +19,8 @@ class Interactable;
 
 class WorkBasic : public CSData {
  public:
-  std::string id;    // unique among works; the player's per-colonist switch stores it
-  int priority = 0;  // a higher one may take a colonist away from a lower one
+  std::string id;     // unique among works; the player's per-colonist switch stores it
+  int priority = 0;   // a higher one may take a colonist away from a lower one
   float range = 100;  // target search radius around a base point, and the farthest a colonist may be
 
   // Every registered work, by ascending priority; equal priorities keep their load order.

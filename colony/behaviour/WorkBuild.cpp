@@ -3,11 +3,12 @@
 #include "colony/buildings/Construction.h"
 #include "colony/characters/Character.h"
 #include "colony/characters/Colonist.h"
+#include "colony/characters/ColonistAttribute.h"
+#include "colony/core/UniqueID.h"
 #include "colony/world/Interactable.h"
 #include "colony/world/Inventory.h"
 #include "colony/world/Selectable.h"
-#include "colony/core/UniqueID.h"
-#include "colony/characters/ColonistAttribute.h"
+#include "engine/core/GameObject.h"
 
 namespace Quarrow {
 

@@ -8,6 +8,7 @@
 #include "colony/world/Interactable.h"
 #include "colony/world/Inventory.h"
 #include "colony/world/Selectable.h"
+#include "engine/core/GameObject.h"
 
 namespace Quarrow {
 

@@ -1,5 +1,6 @@
 #include "colony/behaviour/WorkHarvest.h"
 
+#include "colony/behaviour/WorkSearch.h"
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/Gatherable.h"
 #include "colony/buildings/Workable.h"
@@ -13,6 +14,7 @@
 #include "colony/world/Inventory.h"
 #include "colony/world/Item.h"
 #include "colony/world/Selectable.h"
+#include "engine/core/GameObject.h"
 
 namespace Quarrow {
 
@@ -34,7 +36,14 @@ bool WorkHarvest::CanBeAutoAssigned(Interactable* target) {
 
 Interactable* WorkHarvest::FindBestTarget(const glm::vec3& pos) {
   if (Zone* zone = Zone::GetNearestUnassigned(pos, range)) return zone->GetInteractable();
-  Gatherable* resource = Gatherable::GetNearestUnassigned(pos, range);
+  // Gatherable::GetNearestUnassigned, with the worker count asked only of a resource nearer than
+  // the best so far: a colony has thousands of resources and asks twice a second.
+  Gatherable* resource = NearestPassing(
+      Gatherable::GetAll(), pos, range, [](const Gatherable& g) { return g.transform().position(); },
+      [](const Gatherable& g) {
+        const Workable* work = g.GetWorkable();
+        return g.CanHarvest() && work && work->CanBeAssigned();
+      });
   return resource ? resource->GetInteractable() : nullptr;
 }
 

@@ -15,7 +15,7 @@ class WorkHarvest : public WorkBasic {
  public:
   std::shared_ptr<ActionGather> action_gather;  // on resources
   std::shared_ptr<ActionAttack> action_attack;  // on animals
-  std::shared_ptr<ActionTake> action_take;    // on loose items
+  std::shared_ptr<ActionTake> action_take;      // on loose items
 
   // A zone this character can harvest in, or a resource it can harvest.
   bool CanDoWork(Colonist* colonist, Interactable* target) override;

@@ -53,7 +53,10 @@ void Colonist::OnCreate() {
   attributes.Reset(GetComponent<ColonistAttribute>());
   uid.Reset(GetComponent<UniqueID>());
   if (Character* body = character.get()) on_death_ = body->onDeath.Add([this] { OnDeath(); }, this);
-  if (ColonistManager* manager = ColonistManager::Get()) manager->RegisterColonist(this);
+  if (ColonistManager* manager = ColonistManager::Get()) {
+    manager->RegisterColonist(this);
+    manager_.Reset(manager);
+  }
 }
 
 void Colonist::OnFirstFrame() {
@@ -66,7 +69,9 @@ void Colonist::OnFirstFrame() {
 void Colonist::OnRemove() {
   std::erase(colonist_list, this);
   std::erase(selected_list, this);
-  if (ColonistManager* manager = ColonistManager::Get()) manager->UnregisterColonist(this);
+  // The manager it registered with, not a search: a scene unloading removes the manager first and
+  // then a thousand colonists, each of which would look for it in vain.
+  if (ColonistManager* manager = manager_.get()) manager->UnregisterColonist(this);
   CSObject::OnRemove();
 }
 
@@ -103,7 +108,8 @@ void Colonist::Rename(const std::string& name) {
 
 bool Colonist::CanDoWork(WorkBasic* work, Interactable* target) {
   if (!work) return false;
-  if (std::shared_ptr<SaveColonistData> record = SData(); record && !record->IsActionEnabled(work->id)) return false;
+  if (std::shared_ptr<SaveColonistData> record = SData(); record && !record->IsActionEnabled(work->id))
+    return false;
   return work->CanDoWork(this, target);
 }
 
@@ -212,8 +218,10 @@ void Colonist::OnRClickSelect(Selectable* tselect, const glm::vec3& wpos) {
 }
 
 void Colonist::OnSelect() {
-  if (TheAudio* audio = TheAudio::Get(); audio && select_audio) audio->PlaySFX("select", select_audio, kOrderVolume, true);
-  if (std::find(selected_list.begin(), selected_list.end(), this) == selected_list.end()) selected_list.push_back(this);
+  if (TheAudio* audio = TheAudio::Get(); audio && select_audio)
+    audio->PlaySFX("select", select_audio, kOrderVolume, true);
+  if (std::find(selected_list.begin(), selected_list.end(), this) == selected_list.end())
+    selected_list.push_back(this);
 }
 
 void Colonist::OnUnselect() { std::erase(selected_list, this); }
@@ -266,7 +274,8 @@ void Colonist::UseItem(Inventory* from, const GroupData* group) {
 
 void Colonist::UseItem(Inventory* from, const GroupData* group, AttributeType attribute) {
   if (!from) return;
-  if (std::optional<ItemSet> best = from->GetItem(ItemType::Consumable, group, attribute)) UseItem(from, best->item);
+  if (std::optional<ItemSet> best = from->GetItem(ItemType::Consumable, group, attribute))
+    UseItem(from, best->item);
 }
 
 void Colonist::AddXP(BonusType type, float xp, Interactable* target, const CraftData* itarget) {
@@ -300,7 +309,8 @@ float Colonist::GetTechBonus(BonusType type, const Interactable* target, const C
   return tech ? tech->GetTechBonus(type, select.get(), target, itarget) : 0.0f;
 }
 
-void Colonist::AddCharacterBonus(float& sum, BonusType type, Interactable* target, const CraftData* itarget) const {
+void Colonist::AddCharacterBonus(float& sum, BonusType type, Interactable* target,
+                                 const CraftData* itarget) const {
   sum += GetTechBonus(type, target, itarget);
   sum += GetClassBonus(type, target, itarget);
   sum += GetLevelBonus(type, target, itarget);

@@ -8,13 +8,12 @@
 // unique id); the component only caches the handles. A colonist that dies, however it dies,
 // takes its record with it and its id is marked removed, so it never comes back. Growth replaces
 // the object by one of the grown kind under the same id, which keeps the record.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "colony/behaviour/ColonistActionLink.h"
 #include "colony/characters/CharacterBonusSource.h"
@@ -35,6 +34,7 @@ class ActionBasic;
 class Character;
 struct CharacterOrder;
 class ColonistAttribute;
+class ColonistManager;
 class CraftData;
 class CraftGroupData;
 class GroupData;
@@ -124,14 +124,17 @@ class Colonist : public CSObject,
   float GetTechBonus(BonusType type, const Interactable* target, const CraftData* itarget) const;
   // Technologies, class, then levels, after the equipment.
   int BonusSourceOrder() const override { return 1; }
-  void AddCharacterBonus(float& sum, BonusType type, Interactable* target, const CraftData* itarget) const override;
+  void AddCharacterBonus(float& sum, BonusType type, Interactable* target,
+                         const CraftData* itarget) const override;
 
   // ---- what the actions ask (ColonistActionLink), through the needs
   void AddXP(BonusType type, float xp, Interactable* target, const CraftData* itarget) override;
   bool HasAttributes() const override;
   bool IsDepleted(AttributeType type) const override;
   void AddAttribute(AttributeType type, float value) override;
-  void UseItem(Inventory& from, const GroupData* group, AttributeType attribute) override { UseItem(&from, group, attribute); }
+  void UseItem(Inventory& from, const GroupData* group, AttributeType attribute) override {
+    UseItem(&from, group, attribute);
+  }
 
   // ---- state
   const CharacterOrder* GetOrder() const;
@@ -175,11 +178,14 @@ class Colonist : public CSObject,
   static Colonist* Spawn(const std::string& uid, const std::shared_ptr<SaveColonistData>& record);
   // A new colonist with a fresh id and record: a random look, or the given one.
   static Colonist* Create(const std::shared_ptr<ColonistData>& data, const glm::vec3& pos);
-  static Colonist* Create(const std::shared_ptr<ColonistData>& data, const glm::vec3& pos, const glm::quat& rot);
-  static Colonist* Create(const std::shared_ptr<ColonistData>& data, const std::shared_ptr<ColonistSkinData>& skin,
-                          const glm::vec3& pos, const glm::quat& rot);
+  static Colonist* Create(const std::shared_ptr<ColonistData>& data, const glm::vec3& pos,
+                          const glm::quat& rot);
+  static Colonist* Create(const std::shared_ptr<ColonistData>& data,
+                          const std::shared_ptr<ColonistSkinData>& skin, const glm::vec3& pos,
+                          const glm::quat& rot);
   // A random member of the group.
-  static Colonist* Create(const std::shared_ptr<CraftGroupData>& group, const glm::vec3& pos, const glm::quat& rot);
+  static Colonist* Create(const std::shared_ptr<CraftGroupData>& group, const glm::vec3& pos,
+                          const glm::quat& rot);
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -201,8 +207,10 @@ class Colonist : public CSObject,
   }
 
  private:
-  static Colonist* CreateWith(const std::shared_ptr<ColonistData>& data, const std::shared_ptr<ColonistSkinData>& skin,
-                              const glm::vec3& pos, const std::optional<glm::quat>& rot);
+  friend class ColonistManager;  // keeps `manager_` when it registers a colonist made before it
+  static Colonist* CreateWith(const std::shared_ptr<ColonistData>& data,
+                              const std::shared_ptr<ColonistSkinData>& skin, const glm::vec3& pos,
+                              const std::optional<glm::quat>& rot);
   // The colonist on a freshly made object, given its kind, look and id.
   static Colonist* Prepare(engine::GameObject& object, const std::shared_ptr<ColonistData>& data,
                            const std::shared_ptr<ColonistSkinData>& skin, const std::string& id);
@@ -213,9 +221,10 @@ class Colonist : public CSObject,
 
   engine::CallbackToken on_select_ = 0, on_unselect_ = 0, on_death_ = 0;
   mutable ColonistRecordCache record_;
+  engine::Ref<ColonistManager> manager_;  // the one it registered with
   bool died_ = false;
-  bool growing_ = false;  // replaced by its grown self; the record is the grown one's now
-  bool stand_in_ = false;  // placed by the author over a record that a run-time copy holds
+  bool growing_ = false;           // replaced by its grown self; the record is the grown one's now
+  bool stand_in_ = false;          // placed by the author over a record that a run-time copy holds
   bool made_at_run_time_ = false;  // created, re-created or grown; not placed by the author
 };
 

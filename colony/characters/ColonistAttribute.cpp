@@ -15,6 +15,7 @@
 #include "colony/world/Interactable.h"
 #include "colony/world/Inventory.h"
 #include "colony/world/Selectable.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
 namespace Quarrow {
@@ -49,7 +50,8 @@ bool ColonistAttribute::IsDead() const {
 void ColonistAttribute::OnFirstFrame() {
   if (std::shared_ptr<SaveColonistData> record = Record()) {
     for (const std::shared_ptr<AttributeData>& a : attributes)
-      if (a && !record->HasAttribute(a->type)) record->SetAttributeValue(a->type, a->start_value, a->max_value);
+      if (a && !record->HasAttribute(a->type))
+        record->SetAttributeValue(a->type, a->start_value, a->max_value);
     const ColonistData* kind = colonist ? colonist->data.get() : nullptr;
     for (const std::shared_ptr<LevelData>& l : levels)
       if (l && !record->HasXP(l->id))
@@ -101,7 +103,8 @@ void ColonistAttribute::UpdateAutoActions() {
   Inventory* global = Inventory::GetGlobal();
   if (!global) return;
   // Food that adds no hunger would be eaten on every frame without ever lifting the need.
-  std::optional<ItemSet> best = global->GetItem(ItemType::Consumable, food_group.get(), AttributeType::Hunger);
+  std::optional<ItemSet> best =
+      global->GetItem(ItemType::Consumable, food_group.get(), AttributeType::Hunger);
   if (!best || !best->item) return;
   const auto* food = dynamic_cast<const ItemUseData*>(best->item.get());
   if (!food || food->hunger <= 0) return;
@@ -210,7 +213,8 @@ void ColonistAttribute::AddXP(BonusType type, float xp, Interactable* target, co
     if (l && l->BonusAppliesTo(type, groups, itarget)) AddXP(l->id, xp);
 }
 
-float ColonistAttribute::GetLevelBonus(BonusType type, const Interactable* target, const CraftData* itarget) const {
+float ColonistAttribute::GetLevelBonus(BonusType type, const Interactable* target,
+                                       const CraftData* itarget) const {
   const GroupCarrier* groups = target ? target->GetSelectable() : nullptr;
   for (const std::shared_ptr<LevelData>& l : levels)
     if (l && l->BonusAppliesTo(type, groups, itarget)) return l->GetBonusValue(GetLevel(l->id));

@@ -36,8 +36,8 @@ class ColonistAttribute : public engine::Component, public AttackExperience {
  public:
   std::vector<std::shared_ptr<AttributeData>> attributes;  // the needs this colonist has
   std::vector<std::shared_ptr<LevelData>> levels;          // its skill tracks
-  bool auto_eat = true;                  // eats by itself while hunger is low
-  std::shared_ptr<GroupData> food_group;  // what it eats by itself
+  bool auto_eat = true;                                    // eats by itself while hunger is low
+  std::shared_ptr<GroupData> food_group;                   // what it eats by itself
 
   // Siblings, found at creation.
   engine::Ref<Character> character;
@@ -55,11 +55,11 @@ class ColonistAttribute : public engine::Component, public AttackExperience {
   void SetAttribute(AttributeType type, float value);
   // The record holds it and it is authored.
   bool HasAttribute(AttributeType type) const;
-  float GetAttributeValue(AttributeType type) const;  // 0 when the record lacks it
-  float GetAttributeMax(AttributeType type) const;    // 100 when not authored
+  float GetAttributeValue(AttributeType type) const;                      // 0 when the record lacks it
+  float GetAttributeMax(AttributeType type) const;                        // 100 when not authored
   std::shared_ptr<AttributeData> GetAttribute(AttributeType type) const;  // the authored one, or none
-  bool IsLow(AttributeType type) const;       // at or below its low threshold
-  bool IsDepleted(AttributeType type) const;  // at or below 0
+  bool IsLow(AttributeType type) const;                                   // at or below its low threshold
+  bool IsDepleted(AttributeType type) const;                              // at or below 0
   bool IsAnyDepleted() const;
   // The low texts of the low needs, in authored order, joined by ", ".
   std::string GetStatusText() const;
@@ -72,7 +72,7 @@ class ColonistAttribute : public engine::Component, public AttackExperience {
   bool HasXP(const std::string& id) const;
   void SetXP(const std::string& id, float xp);
   void AddXP(const std::string& id, float xp);
-  int GetXP(const std::string& id) const;  // rounded down
+  int GetXP(const std::string& id) const;     // rounded down
   int GetLevel(const std::string& id) const;  // on the registered track; 0 without one
   // To every authored track of that bonus type that applies to the target (AttackExperience).
   void AddXP(BonusType type, float xp, Interactable* target, const CraftData* itarget) override;

@@ -20,7 +20,9 @@ ENGINE_REGISTER_TYPE(ColonistDestructible, "ColonistDestructible");
 namespace {
 
 // To the nearest integer, halves to the even neighbour, kept inside int.
-int RoundEven(double value) { return ClampToInt(static_cast<int64_t>(std::clamp(std::nearbyint(value), -9.0e18, 9.0e18))); }
+int RoundEven(double value) {
+  return ClampToInt(static_cast<int64_t>(std::clamp(std::nearbyint(value), -9.0e18, 9.0e18)));
+}
 
 }  // namespace
 
@@ -31,7 +33,9 @@ void ColonistDestructible::OnCreate() {
   needs_.Reset(GetComponent<ColonistAttribute>());
 }
 
-ColonistAttribute* ColonistDestructible::Needs() const { return needs_ ? needs_.get() : GetComponent<ColonistAttribute>(); }
+ColonistAttribute* ColonistDestructible::Needs() const {
+  return needs_ ? needs_.get() : GetComponent<ColonistAttribute>();
+}
 
 int ColonistDestructible::HP() const {
   const ColonistAttribute* needs = Needs();
@@ -40,7 +44,8 @@ int ColonistDestructible::HP() const {
 }
 
 void ColonistDestructible::SetHP(int value) {
-  if (ColonistAttribute* needs = Needs()) needs->SetAttribute(AttributeType::Health, static_cast<float>(value));
+  if (ColonistAttribute* needs = Needs())
+    needs->SetAttribute(AttributeType::Health, static_cast<float>(value));
   hp = value;
 }
 

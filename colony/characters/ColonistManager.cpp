@@ -37,7 +37,8 @@ constexpr float kPassInterval = 0.5f;
 
 ColonistManager* ColonistManager::Get() {
   if (!instance)
-    if (engine::World* world = engine::World::CurrentOrNull()) instance.Reset(world->FindObjectOfType<ColonistManager>());
+    if (engine::World* world = engine::World::CurrentOrNull())
+      instance.Reset(world->FindObjectOfType<ColonistManager>());
   return instance.get();
 }
 
@@ -74,6 +75,7 @@ void ColonistManager::OnUpdate() {
 
 void ColonistManager::RegisterColonist(Colonist* colonist) {
   if (!colonist || registered_.count(colonist)) return;
+  colonist->manager_.Reset(this);
   Registered entry;
   entry.colonist.Reset(colonist);
   entry.on_start = colonist->onStartWork.Add([this](Colonist* c, WorkBasic* w) { OnStartWork(c, w); }, this);
@@ -91,7 +93,9 @@ void ColonistManager::UnregisterColonist(Colonist* colonist) {
   registered_.erase(it);
 }
 
-bool ColonistManager::IsRegistered(const Colonist* colonist) const { return registered_.count(colonist) != 0; }
+bool ColonistManager::IsRegistered(const Colonist* colonist) const {
+  return registered_.count(colonist) != 0;
+}
 
 void ColonistManager::OnStartWork(Colonist* colonist, WorkBasic*) {
   if (colonist) AssignColonist(colonist, colonist->GetWorkTarget());
@@ -190,7 +194,8 @@ Colonist* ColonistManager::FindBestColonist(WorkBasic* work, Interactable* targe
       [work, target](Colonist& c) { return c.CanDoWork(work, target); });
 }
 
-void ColonistManager::StartWork(Colonist* colonist, const std::shared_ptr<WorkBasic>& work, Interactable* target) {
+void ColonistManager::StartWork(Colonist* colonist, const std::shared_ptr<WorkBasic>& work,
+                                Interactable* target) {
   if (!colonist || !work || !target) return;
   if (auto* agent = colonist->GetComponent<engine::NavMeshAgent>())
     agent->SetDestination(target->GetInteractPosition(engine::MaskOf(engine::NameToLayer("Default")), 0));
@@ -220,7 +225,8 @@ void ColonistManager::SlowUpdate() {
 
 void ColonistManager::Review() {
   // Handles: stopping a work may end the colonist's order and, through it, other objects.
-  std::vector<engine::Ref<Colonist>> colonists(Colonist::colonist_list.begin(), Colonist::colonist_list.end());
+  std::vector<engine::Ref<Colonist>> colonists(Colonist::colonist_list.begin(),
+                                               Colonist::colonist_list.end());
   for (const engine::Ref<Colonist>& handle : colonists) {
     Colonist* colonist = handle.get();
     if (!colonist || !colonist->IsWorking()) continue;

@@ -9,11 +9,10 @@
 // Everything it holds of colonists and targets is a weak handle: a colonist or a target may go
 // between two passes. A colonist that leaves the register (removed, dead) leaves its target's
 // worker slot with it.
+#include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "colony/buildings/WorkRoster.h"
 #include "colony/state/AttributeType.h"

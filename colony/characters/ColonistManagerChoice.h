@@ -2,14 +2,13 @@
 // The colony manager's choice of a colonist for a work on a target, apart from the scene so that
 // its rules are plain to read and test. A candidate is described by what the rules look at; the
 // scan goes in list order, so the earlier of two equal candidates stays.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace Quarrow {
 
 struct ColonistCandidate {
-  bool active = true;          // alive and its object active
+  bool active = true;           // alive and its object active
   bool follows_player = false;  // its current order is the player's and it is not idle
   bool has_work = false;
   int work_priority = 0;  // of the current work

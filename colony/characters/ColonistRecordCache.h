@@ -19,7 +19,8 @@ class ColonistRecordCache {
     SaveData* save = SaveData::Get();
     if (!save || uid.empty()) return nullptr;
     // The world state itself is held weakly: a new one made where a freed one was is not it.
-    if (record_ && save == save_.lock().get() && save->colonists.version() == version_ && uid == uid_) return record_;
+    if (record_ && save == save_.lock().get() && save->colonists.version() == version_ && uid == uid_)
+      return record_;
     const std::shared_ptr<SaveColonistData>* found = save->colonists.Find(uid);
     if (!found && !create) return nullptr;
     record_ = found ? *found : save->GetColonist(uid);

@@ -34,12 +34,13 @@ QUARROW_COLONY_KIND(Colonist) {
         Colonist* colonist = Colonist::Spawn(uid, record);
         return colonist ? &colonist->gameObject() : nullptr;
       }));
-  ColonyKinds::AddDefaultCreator<ColonistData>([](const std::shared_ptr<CSData>& data, const glm::vec3& pos,
-                                                  const std::optional<glm::quat>& rot) -> engine::GameObject* {
-    auto kind = std::static_pointer_cast<ColonistData>(data);
-    Colonist* made = rot ? Colonist::Create(kind, pos, *rot) : Colonist::Create(kind, pos);
-    return made ? &made->gameObject() : nullptr;
-  });
+  ColonyKinds::AddDefaultCreator<ColonistData>(
+      [](const std::shared_ptr<CSData>& data, const glm::vec3& pos,
+         const std::optional<glm::quat>& rot) -> engine::GameObject* {
+        auto kind = std::static_pointer_cast<ColonistData>(data);
+        Colonist* made = rot ? Colonist::Create(kind, pos, *rot) : Colonist::Create(kind, pos);
+        return made ? &made->gameObject() : nullptr;
+      });
   ColonyQueries::AddDefault([](ColonyQueries& q) {
     q.living_names = [] {
       std::vector<std::string> names;
@@ -94,8 +95,9 @@ Colonist* Colonist::Prepare(engine::GameObject& object, const std::shared_ptr<Co
   return colonist;
 }
 
-Colonist* Colonist::CreateWith(const std::shared_ptr<ColonistData>& kind, const std::shared_ptr<ColonistSkinData>& look,
-                               const glm::vec3& pos, const std::optional<glm::quat>& rot) {
+Colonist* Colonist::CreateWith(const std::shared_ptr<ColonistData>& kind,
+                               const std::shared_ptr<ColonistSkinData>& look, const glm::vec3& pos,
+                               const std::optional<glm::quat>& rot) {
   if (!kind) return nullptr;
   engine::GameObject* object = MakeObject(*kind, look.get(), pos, rot);
   if (!object) return nullptr;
@@ -121,16 +123,19 @@ Colonist* Colonist::Create(const std::shared_ptr<ColonistData>& kind, const glm:
   return kind ? CreateWith(kind, kind->GetRandomSkin(), pos, std::nullopt) : nullptr;
 }
 
-Colonist* Colonist::Create(const std::shared_ptr<ColonistData>& kind, const glm::vec3& pos, const glm::quat& rot) {
+Colonist* Colonist::Create(const std::shared_ptr<ColonistData>& kind, const glm::vec3& pos,
+                           const glm::quat& rot) {
   return kind ? CreateWith(kind, kind->GetRandomSkin(), pos, rot) : nullptr;
 }
 
-Colonist* Colonist::Create(const std::shared_ptr<ColonistData>& kind, const std::shared_ptr<ColonistSkinData>& look,
-                           const glm::vec3& pos, const glm::quat& rot) {
+Colonist* Colonist::Create(const std::shared_ptr<ColonistData>& kind,
+                           const std::shared_ptr<ColonistSkinData>& look, const glm::vec3& pos,
+                           const glm::quat& rot) {
   return CreateWith(kind, look, pos, rot);
 }
 
-Colonist* Colonist::Create(const std::shared_ptr<CraftGroupData>& group, const glm::vec3& pos, const glm::quat& rot) {
+Colonist* Colonist::Create(const std::shared_ptr<CraftGroupData>& group, const glm::vec3& pos,
+                           const glm::quat& rot) {
   auto kind = std::dynamic_pointer_cast<ColonistData>(CraftGroupData::ResolveRandom(group));
   return kind ? Create(kind, pos, rot) : nullptr;
 }
@@ -143,7 +148,8 @@ Colonist* Colonist::Spawn(const std::string& id, const std::shared_ptr<SaveColon
   std::shared_ptr<ColonistData> kind = ColonistData::Get(record->id);
   if (!kind || record->scene != SceneNav::GetCurrentScene()) return nullptr;
   // An unknown look falls back to the kind's own object; such a colonist does not grow.
-  std::shared_ptr<ColonistSkinData> look = record->skin.empty() ? nullptr : ColonistSkinData::Get(record->skin);
+  std::shared_ptr<ColonistSkinData> look =
+      record->skin.empty() ? nullptr : ColonistSkinData::Get(record->skin);
   std::shared_ptr<SaveCharacterData> body = save->GetCharacter(id);
   engine::GameObject* object = MakeObject(*kind, look.get(), body->pos.ToVector(), body->rot.ToRotation());
   return object ? Prepare(*object, kind, look, id) : nullptr;
@@ -231,11 +237,13 @@ void Colonist::AfterLoad() {
       StartWork(work, work->FindBestTarget(transform().position()));
       return;
     }
-    engine::Log::Warning("Colonist " + id + " was saved at work " + record->work + ", which no longer exists");
+    engine::Log::Warning("Colonist " + id + " was saved at work " + record->work +
+                         ", which no longer exists");
   }
   if (!record->orders.empty()) {
     const std::vector<SaveCharacterOrder> orders = record->orders;
-    for (const SaveCharacterOrder& order : orders) OrderNext(ActionBasic::Get(order.action), Interactable::Get(order.target));
+    for (const SaveCharacterOrder& order : orders)
+      OrderNext(ActionBasic::Get(order.action), Interactable::Get(order.target));
     if (std::shared_ptr<SaveColonistData> still = SData()) still->orders.clear();
     return;
   }

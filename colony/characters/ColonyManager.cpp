@@ -75,8 +75,9 @@ bool ColonyManager::IsLow(AttributeType type) const {
 bool ColonyManager::IsDepleted(AttributeType type) const { return GetAttributeValue(type) <= 0.0f; }
 
 bool ColonyManager::IsAnyDepleted() const {
-  return std::any_of(attributes.begin(), attributes.end(),
-                     [this](const std::shared_ptr<AttributeData>& a) { return a && GetAttributeValue(a->type) <= 0.0f; });
+  return std::any_of(attributes.begin(), attributes.end(), [this](const std::shared_ptr<AttributeData>& a) {
+    return a && GetAttributeValue(a->type) <= 0.0f;
+  });
 }
 
 std::string ColonyManager::GetStatusText() const {

@@ -28,10 +28,10 @@ class ColonyManager : public engine::Component {
   // The world state holds it and it is authored.
   bool HasAttribute(AttributeType type) const;
   std::shared_ptr<AttributeData> GetAttribute(AttributeType type) const;  // the authored one, or none
-  float GetAttributeMax(AttributeType type) const;    // 100 when not authored
-  float GetAttributeValue(AttributeType type) const;  // 0 when absent
-  bool IsLow(AttributeType type) const;               // at or below the authored threshold
-  bool IsDepleted(AttributeType type) const;          // at or below 0
+  float GetAttributeMax(AttributeType type) const;                        // 100 when not authored
+  float GetAttributeValue(AttributeType type) const;                      // 0 when absent
+  bool IsLow(AttributeType type) const;       // at or below the authored threshold
+  bool IsDepleted(AttributeType type) const;  // at or below 0
   bool IsAnyDepleted() const;
   // The low texts of the low attributes, in authored order, joined by ", ".
   std::string GetStatusText() const;

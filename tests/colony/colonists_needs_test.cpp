@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "colonists_test_support.h"
 #include "colony/behaviour/ActionBasic.h"
 #include "colony/characters/ColonistDestructible.h"
-#include "colony/content/ItemData.h"
 #include "colony/content/ColonyQueries.h"
-#include "colonists_test_support.h"
+#include "colony/content/ItemData.h"
 
 using namespace Quarrow;
 using namespace Quarrow::Testing;
@@ -49,7 +49,8 @@ TEST_F(ColonistNeeds, DrainByTheHourAndDepletedNeedsCostHealth) {
   // Never below 0, never above the maximum.
   needs->AddAttribute(AttributeType::Hunger, 500);
   EXPECT_FLOAT_EQ(Value(AttributeType::Hunger), 100);
-  EXPECT_EQ(colonist->GetComponent<ColonistDestructible>()->HP(), static_cast<int>(Value(AttributeType::Health)));
+  EXPECT_EQ(colonist->GetComponent<ColonistDestructible>()->HP(),
+            static_cast<int>(Value(AttributeType::Health)));
 }
 
 TEST_F(ColonistNeeds, HealthBelowTheThresholdKillsAndTheRecordGoesWithIt) {

@@ -63,25 +63,31 @@ class TestWork : public WorkBasic {
     WorkBasic::Describe(t);
   }
 };
-inline const bool test_work_registered = engine::TypeRegistry::Register<TestWork>("TestWork");
+// Registered in colony_manager_test.cpp: every test of the executable can load "TestWork" assets.
 
 // Needs (per game hour): health 100 (no drain), hunger 100 draining 10 (low at 25, depletion
 // costs 50 health an hour), thirst 100 draining 20 (low at 30, depletion costs 10 an hour).
 // Foods: bread (hunger 30) and crumbs (no hunger, higher priority). Skill track "gathering"
 // (100 xp a level, 5 levels, 0.1 gather speed a level). Kinds: adult (starts gathering at level 3),
-// child growing into the adult after 2 game hours. Works "low" (priority 2) and "high" (priority 5).
+// child growing into the adult after 2 game hours. Works "low" (priority 2) and "high" (priority 5)
+// of the test's own, and "harvest" (priority 0) gathering with "actions/gather"; a Tree template
+// (4 wood, one worker wanted) and a Store template (the global stock).
 // Scene "ColonyTest": controller, content, managers, a stock of 5 bread, posts "PostAuthored0A" at
 // (10, 0, 0) and "PostAuthored0B" at (-10, 0, 0), an authored child with id "KidAuthored0001" at
 // (0, 0, 30) when asked for, and no headquarters.
 inline void WriteColonistContent(testing_support::TempContent& c, bool authored_child = true) {
-  auto asset = [&](const std::string& path, const std::string& json) { c.Write("assets/" + path + ".json", json); };
+  auto asset = [&](const std::string& path, const std::string& json) {
+    c.Write("assets/" + path + ".json", json);
+  };
   asset("colony/GameData", R"({ "@type": "GameData", "game_speed": 3600 })");
   asset("colony/AssetData", R"({ "@type": "AssetData" })");
   asset("groups/food", R"({ "@type": "GroupData", "id": "food", "title": "Food" })");
   asset("groups/trees", R"({ "@type": "GroupData", "id": "trees", "title": "Trees" })");
-  asset("items/bread", R"({ "@type": "ItemUseData", "id": "bread", "title": "Bread", "priority": 1, "hunger": 30,
+  asset("items/bread",
+        R"({ "@type": "ItemUseData", "id": "bread", "title": "Bread", "priority": 1, "hunger": 30,
       "groups": ["groups/food"] })");
-  asset("items/crumbs", R"({ "@type": "ItemUseData", "id": "crumbs", "title": "Crumbs", "priority": 9, "happiness": 1,
+  asset("items/crumbs",
+        R"({ "@type": "ItemUseData", "id": "crumbs", "title": "Crumbs", "priority": 9, "happiness": 1,
       "groups": ["groups/food"] })");
   asset("attributes/health", R"({ "@type": "AttributeData", "type": "Health", "value_per_hour": 0,
       "low_status": "Wounded", "deplete_hp_loss": 0 })");
@@ -91,7 +97,8 @@ inline void WriteColonistContent(testing_support::TempContent& c, bool authored_
       "low_status": "Thirsty", "low_threshold": 30, "deplete_hp_loss": -10, "deplete_gather_mult": 0.5 })");
   asset("levels/gathering", R"({ "@type": "LevelData", "id": "gathering", "xp_per_level": 100, "level_max": 5,
       "bonus": "GatherSpeed", "bonus_value": 0.1, "bonus_target": "groups/trees" })");
-  asset("colonists/adult", R"({ "@type": "ColonistData", "id": "adult", "title": "Survivor", "template": "Adult",
+  asset("colonists/adult",
+        R"({ "@type": "ColonistData", "id": "adult", "title": "Survivor", "template": "Adult",
       "bonus": "BuildSpeed", "bonus_value": 0.25, "starting_levels": [ { "id": "gathering", "level": 3 } ],
       "skins": ["skins/adult_a"] })");
   asset("colonists/child", R"({ "@type": "ColonistData", "id": "child", "title": "Child", "template": "Child",
@@ -110,7 +117,8 @@ inline void WriteColonistContent(testing_support::TempContent& c, bool authored_
         { "@type": "ColonistDestructible", "hp": 100, "target_team": "Ally" },
         { "@type": "ColonistAttribute", "attributes": ["attributes/health", "attributes/hunger", "attributes/thirst"],
           "levels": ["levels/gathering"], "food_group": "groups/food" },
-        { "@type": "Colonist", "data": "colonists/)" + kind + R"(" } ] })");
+        { "@type": "Colonist", "data": "colonists/)" +
+                                               kind + R"(" } ] })");
   };
   colonist("Adult", "adult");
   colonist("Child", "child");
@@ -120,6 +128,20 @@ inline void WriteColonistContent(testing_support::TempContent& c, bool authored_
       { "@type": "UniqueID" }, { "@type": "Selectable" }, { "@type": "Interactable", "use_range": 1 },
       { "@type": "Workable", "workers_max": 5, "workers": 2 } ] })");
   asset("actions/stay", R"({ "@type": "ActionBasic", "id": "stay" })");
+  asset("items/wood", R"({ "@type": "ItemData", "id": "wood", "title": "Wood" })");
+  asset("actions/gather", R"({ "@type": "ActionGather", "id": "gather" })");
+  asset("actions/store", R"({ "@type": "ActionStore", "id": "store" })");
+  asset("works/harvest", R"({ "@type": "WorkHarvest", "id": "harvest", "priority": 0, "range": 100,
+      "action_gather": "actions/gather" })");
+  c.Write("templates/Tree.json", R"({ "name": "Tree", "components": [
+      { "@type": "UniqueID" }, { "@type": "Selectable", "groups": ["groups/trees"] },
+      { "@type": "Interactable", "use_range": 1, "actions": ["actions/gather"] },
+      { "@type": "Workable", "workers": 1 },
+      { "@type": "Gatherable", "item": "items/wood", "value": 4, "harvest_speed": 10, "destroy_delay": 0 } ] })");
+  c.Write("templates/Store.json", R"({ "name": "Store", "components": [
+      { "@type": "UniqueID" }, { "@type": "Selectable" },
+      { "@type": "Interactable", "use_range": 2, "actions": ["actions/store"] },
+      { "@type": "Inventory", "global": true }, { "@type": "Storage" } ] })");
   const std::string kid = authored_child ? R"(,
       { "template": "Child", "name": "Kid", "position": [0, 0, 30],
         "components": [ { "@type": "UniqueID", "uid": "KidAuthored0001" }, { "@type": "Colonist", "skin": "skins/child_a" } ] })"
@@ -134,17 +156,19 @@ inline void WriteColonistContent(testing_support::TempContent& c, bool authored_
       { "template": "Post", "name": "PostA", "position": [10, 0, 0],
         "components": [ { "@type": "UniqueID", "uid": "PostAuthored0A" } ] },
       { "template": "Post", "name": "PostB", "position": [-10, 0, 0],
-        "components": [ { "@type": "UniqueID", "uid": "PostAuthored0B" } ] })" + kid + R"( ] })");
+        "components": [ { "@type": "UniqueID", "uid": "PostAuthored0B" } ] })" +
+                                        kid + R"( ] })");
 }
 
 // The scene above in a fresh world state, opened.
 class ColonistTest : public ColonySceneTest {
  protected:
-  explicit ColonistTest(bool authored_child = false) : ColonySceneTest("ColonyTest", 1.0f, 0.01f), child_(authored_child) {}
+  explicit ColonistTest(bool authored_child = false)
+      : ColonySceneTest("ColonyTest", 1.0f, 0.01f), authored_child_scene(authored_child) {}
   void SetUp() override {
     SaveFolderTest::SetUp();
     TestWork::Reset();
-    WriteColonistContent(content, child_);
+    WriteColonistContent(content, authored_child_scene);
     SaveData::NewGame("colonists");
     Open();
   }
@@ -172,13 +196,15 @@ class ColonistTest : public ColonySceneTest {
   }
   static std::shared_ptr<WorkBasic> Work(const std::string& id) { return WorkBasic::Get(id); }
   static ColonistManager& Manager() { return *ColonistManager::Get(); }
-  static std::shared_ptr<SaveColonistData> Record(const Colonist* c) { return SaveData::Get()->colonists.GetOr(c->UID(), nullptr); }
-  static int Stock(const std::string& item) { return SaveData::Get()->GetGlobalInventory()->GetQuantity(item); }
+  static std::shared_ptr<SaveColonistData> Record(const Colonist* c) {
+    return SaveData::Get()->colonists.GetOr(c->UID(), nullptr);
+  }
+  static int Stock(const std::string& item) {
+    return SaveData::Get()->GetGlobalInventory()->GetQuantity(item);
+  }
 
   testing_support::TempContent content;
-
- private:
-  bool child_;
+  bool authored_child_scene;
 };
 
 }  // namespace Quarrow::Testing

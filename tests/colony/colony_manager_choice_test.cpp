@@ -71,7 +71,11 @@ TEST(ColonistChoice, FollowsTheAssignmentTable) {
       {"a higher priority takes a lower work", {Working("worker", 1, 2)}, 5, 100, "worker"},
       {"an equal priority does not", {Working("worker", 1, 2)}, 2, 100, ""},
       {"a lower priority does not", {Working("worker", 1, 5)}, 2, 100, ""},
-      {"idle is not displaced by a nearer busy one", {Idle("idle", 5), Working("busy", 1, 0)}, 3, 100, "idle"},
+      {"idle is not displaced by a nearer busy one",
+       {Idle("idle", 5), Working("busy", 1, 0)},
+       3,
+       100,
+       "idle"},
       {"a nearer idle one displaces a busy one", {Working("busy", 5, 0), Idle("idle", 1)}, 3, 100, "idle"},
       {"a farther idle one does not", {Working("busy", 1, 0), Idle("idle", 5)}, 3, 100, "busy"},
       {"exactly at range is out", {Idle("edge", 10)}, 1, 10, ""},
@@ -98,7 +102,8 @@ TEST(WorkRegistry, SortsByPriorityKeepingTheOrderOfEqualOnes) {
     w->priority = priority;
     return w;
   };
-  Registry<WorkBasic> works = {work("fight", 20), work("a", 0), work("b", 5), work("c", 0), work("d", 5), work("e", 0)};
+  Registry<WorkBasic> works = {work("fight", 20), work("a", 0), work("b", 5),
+                               work("c", 0),      work("d", 5), work("e", 0)};
   WorkBasic::SortByPriority(works);
   std::vector<std::string> ids;
   for (const auto& w : works) ids.push_back(w->id);

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "colonists_test_support.h"
 #include "colony/behaviour/ActionBasic.h"
 #include "colony/buildings/Headquarter.h"
 #include "colony/buildings/Workable.h"
 #include "colony/combat/Destructible.h"
-#include "colonists_test_support.h"
 
 using namespace Quarrow;
 using namespace Quarrow::Testing;
+
+ENGINE_REGISTER_TYPE(TestWork, "TestWork");
 
 namespace {
 
