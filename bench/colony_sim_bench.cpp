@@ -4,15 +4,16 @@
 // The wall time of every frame is kept: the counters "frame_median_ms" and "frame_p99_ms" are
 // what a player would feel, "frames" how many ran; the benchmark's own time is the whole hour.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "colony/core/TheData.h"
 #include "colony/sim/ColonyRun.h"
 #include "colony/state/SaveData.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
@@ -27,7 +28,10 @@ void UsePrivateDataFolder() {
   if (const char* dir = mkdtemp(pattern)) setenv("QUARROW_DATA_DIR", dir, 1);
 }
 
-void RunHour(benchmark::State& state, const std::string& scene) {
+// Without the view: the camera and the sun switched off after the scene start, so the headless
+// render frame (built every frame, as a window would draw it) is left out and the simulation
+// alone is timed.
+void RunHour(benchmark::State& state, const std::string& scene, bool view = true) {
   UsePrivateDataFolder();
   engine::Log::SetConsoleEnabled(false);
   ColonyRunResult last;
@@ -42,6 +46,9 @@ void RunHour(benchmark::State& state, const std::string& scene) {
       break;
     }
     world->Step(1.0f / 60.0f);  // the scene start
+    if (!view)
+      for (const char* name : {"Main Camera", "Sun"})
+        if (engine::GameObject* object = world->Find(name)) object->SetActive(false);
     state.ResumeTiming();
     ColonyRunSettings settings;
     settings.hours = 1;
@@ -60,8 +67,10 @@ void RunHour(benchmark::State& state, const std::string& scene) {
 
 void BM_ColonyNewBunkerHour(benchmark::State& state) { RunHour(state, "NewBunker"); }
 void BM_ColonyScaleColonyHour(benchmark::State& state) { RunHour(state, "ScaleColony"); }
+void BM_ColonyScaleColonyHourNoView(benchmark::State& state) { RunHour(state, "ScaleColony", false); }
 
 BENCHMARK(BM_ColonyNewBunkerHour)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ColonyScaleColonyHour)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ColonyScaleColonyHourNoView)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -28,7 +28,9 @@ Sections& ExtraSections() {
 
 // Fractions of an hour and need values to a fixed number of places, so that a report reads the
 // same wherever it was written.
-double Round(double value, double places = 1000.0) { return static_cast<double>(static_cast<long long>(value * places + (value < 0 ? -0.5 : 0.5))) / places; }
+double Round(double value, double places = 1000.0) {
+  return static_cast<double>(static_cast<long long>(value * places + (value < 0 ? -0.5 : 0.5))) / places;
+}
 
 // The live colonists, in creation order, with their needs as their records hold them.
 engine::Json Colonists(const SaveData& state) {
@@ -41,13 +43,14 @@ engine::Json Colonists(const SaveData& state) {
     if (std::shared_ptr<SaveColonistData> record = state.colonists.GetOr(colonist->UID(), nullptr))
       for (const auto& [type, value] : record->attributes) needs[AttributeTypeName(type)] = Round(value);
     const std::shared_ptr<ActionBasic> action = colonist->GetAction();
-    list.push_back({{"uid", colonist->UID()},
-                    {"kind", colonist->data ? colonist->data->id : std::string()},
-                    {"name", colonist->GetName()},
-                    {"alive", living},
-                    {"work", colonist->GetWork() ? engine::Json(colonist->GetWork()->id) : engine::Json(nullptr)},
-                    {"action", action ? engine::Json(action->id) : engine::Json(nullptr)},
-                    {"needs", needs}});
+    list.push_back(
+        {{"uid", colonist->UID()},
+         {"kind", colonist->data ? colonist->data->id : std::string()},
+         {"name", colonist->GetName()},
+         {"alive", living},
+         {"work", colonist->GetWork() ? engine::Json(colonist->GetWork()->id) : engine::Json(nullptr)},
+         {"action", action ? engine::Json(action->id) : engine::Json(nullptr)},
+         {"needs", needs}});
   }
   return {{"alive", alive}, {"list", list}};
 }
@@ -138,7 +141,8 @@ engine::Json MakeColonyReport(engine::World& world, const ColonyRunResult& run, 
   report["works"] = Works();
   for (const auto& [key, fill] : ExtraSections()) report[key] = fill(world);
   report["frames"] = run.frames;
-  report["frame_ms"] = {{"median", Round(run.FrameQuantileMs(0.5))}, {"p99", Round(run.FrameQuantileMs(0.99))},
+  report["frame_ms"] = {{"median", Round(run.FrameQuantileMs(0.5))},
+                        {"p99", Round(run.FrameQuantileMs(0.99))},
                         {"max", Round(run.FrameQuantileMs(1.0))}};
   report["wall_seconds"] = Round(run.wall_seconds);
   report["world_hash"] = hash;

@@ -58,7 +58,8 @@ ColonyRunResult RunColonyHours(engine::World& world, const ColonyRunSettings& se
     // A frame whose clock moved added a frame's hours, also when a new day dropped the ones past
     // midnight.
     if (after > before) passed += per_frame;
-    if (settings.progress && std::chrono::duration<double>(frame_end - last_progress).count() >= settings.progress_every) {
+    if (settings.progress &&
+        std::chrono::duration<double>(frame_end - last_progress).count() >= settings.progress_every) {
       last_progress = frame_end;
       result.hours_run = static_cast<float>(passed);
       result.wall_seconds = std::chrono::duration<double>(frame_end - start).count();

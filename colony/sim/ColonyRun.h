@@ -22,10 +22,10 @@ struct ColonyRunSettings {
 };
 
 struct ColonyRunResult {
-  bool ran = false;        // the scene has TheGame; false: nothing ran
-  bool reached = false;    // the game hours passed; false: the frame limit stopped a stalled clock
-  float hours = 0;         // game hours asked for
-  float hours_run = 0;     // game hours that passed
+  bool ran = false;      // the scene has TheGame; false: nothing ran
+  bool reached = false;  // the game hours passed; false: the frame limit stopped a stalled clock
+  float hours = 0;       // game hours asked for
+  float hours_run = 0;   // game hours that passed
   int frames = 0;
   int frames_planned = 0;  // frames the hours take at the speed asked for
   double wall_seconds = 0;

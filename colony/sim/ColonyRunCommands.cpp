@@ -5,13 +5,18 @@
 //   --report FILE after the run, the JSON report (colony/sim/ColonyReport.h)
 //   --seed N      seed the game's random numbers before the scene loads
 //   --load NAME   continue save NAME: it is read before the scene loads
+//   --place K,... after the scene's first frame, place buildings of these kinds on their next free
+//                 slots, as a player would (the colonists then build them)
 // "--save NAME" (colony/core/SaveCommands.cpp) saves at the end.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "colony/buildings/BuildingManager.h"
+#include "colony/content/ConstructionData.h"
 #include "colony/sim/ColonyReport.h"
 #include "colony/sim/ColonyRun.h"
 #include "colony/state/SaveData.h"
@@ -79,8 +84,8 @@ int RunHours(engine::World& world, const engine::RunOptions& options) {
     return 1;
   }
   if (!result.reached)
-    std::fprintf(stderr, "quarrow: the colony's clock stood still; %.2f of %.2f game hours ran\n", result.hours_run,
-                 result.hours);
+    std::fprintf(stderr, "quarrow: the colony's clock stood still; %.2f of %.2f game hours ran\n",
+                 result.hours_run, result.hours);
   world.Resource<LastRun>().result = std::move(result);
   return 0;
 }
@@ -117,7 +122,8 @@ int LoadSave(const engine::RunOptions& options) {
   if (!SaveSystem::IsValidFilename(name))
     return Usage("--load \"" + name + "\" is not a save name: it " + SaveSystem::WhyInvalidFilename(name));
   if (!SaveData::HasSave(name)) {
-    std::fprintf(stderr, "quarrow: no save named \"%s\" (no file %s)\n", name.c_str(), SaveSystem::GetPath(name).c_str());
+    std::fprintf(stderr, "quarrow: no save named \"%s\" (no file %s)\n", name.c_str(),
+                 SaveSystem::GetPath(name).c_str());
     return 1;
   }
   SaveData::Unload();
@@ -135,6 +141,26 @@ int LoadSave(const engine::RunOptions& options) {
   return 0;
 }
 
+int PlaceBuildings(engine::World& world, const engine::RunOptions& options) {
+  // The scene start (the colony's stock, the slots taken) is its first frame.
+  world.Step(options.dt);
+  BuildingManager* manager = BuildingManager::Get();
+  if (!manager) return Usage("--place needs a scene with building slots");
+  const std::string& list = options.extra.at("--place");
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t comma = std::min(list.find(',', start), list.size());
+    const std::string kind = list.substr(start, comma - start);
+    start = comma + 1;
+    std::shared_ptr<ConstructionData> data = ConstructionData::Get(kind);
+    if (!data) return Usage("--place: no building kind \"" + kind + "\"");
+    if (!manager->PlaceBuilding(data))
+      std::fprintf(stderr, "quarrow: --place: no free slot, or not yet allowed or affordable, for \"%s\"\n",
+                   kind.c_str());
+  }
+  return 0;
+}
+
 engine::RunHook Hook(std::string option, std::string usage) {
   engine::RunHook hook;
   hook.option = std::move(option);
@@ -143,11 +169,13 @@ engine::RunHook Hook(std::string option, std::string usage) {
 }
 
 const bool registered = [] {
-  engine::RunHook hours = Hook("--hours", "--hours H [--speed M]   run H game hours of a colony scene (no --frames needed)");
+  engine::RunHook hours =
+      Hook("--hours", "--hours H [--speed M]   run H game hours of a colony scene (no --frames needed)");
   hours.before_run = [](engine::World&, const engine::RunOptions& options) { return CheckHours(options); };
   hours.run_frames = RunHours;
   engine::RegisterRunHook(hours);
-  engine::RunHook speed = Hook("--speed", "--speed M   the colony's speed multiplier during --hours (default 1)");
+  engine::RunHook speed =
+      Hook("--speed", "--speed M   the colony's speed multiplier during --hours (default 1)");
   speed.before_run = [](engine::World&, const engine::RunOptions& options) {
     float value = 1;
     if (int code = ReadSpeed(options, value)) return code;
@@ -161,6 +189,10 @@ const bool registered = [] {
   engine::RunHook seed = Hook("--seed", "--seed N   seed the game's random numbers (same seed, same run)");
   seed.before_load = Seed;
   engine::RegisterRunHook(seed);
+  engine::RunHook place =
+      Hook("--place", "--place KIND,...   after the first frame, place buildings on their slots");
+  place.before_run = PlaceBuildings;
+  engine::RegisterRunHook(place);
   engine::RunHook load = Hook("--load", "--load NAME   continue the colony save NAME");
   load.before_load = LoadSave;
   engine::RegisterRunHook(load);

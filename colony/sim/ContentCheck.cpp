@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "colony/core/AssetData.h"
@@ -22,8 +22,8 @@ std::vector<std::string> FilesUnder(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code error;
   const std::filesystem::path root = std::filesystem::path(engine::Content::Root()) / folder;
-  for (auto it = std::filesystem::directory_iterator(root, error); !error && it != std::filesystem::directory_iterator();
-       it.increment(error))
+  for (auto it = std::filesystem::directory_iterator(root, error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error))
     if (it->path().extension() == ".json") names.push_back(it->path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
@@ -33,7 +33,8 @@ bool IsTemplateKey(const std::string& key, const std::set<std::string>& asset_da
   auto ends_with = [&](const std::string& tail) {
     return key.size() >= tail.size() && key.compare(key.size() - tail.size(), tail.size(), tail) == 0;
   };
-  return ends_with("template") || ends_with("Template") || ends_with("_fx") || asset_data_fields.count(key) != 0;
+  return ends_with("template") || ends_with("Template") || ends_with("_fx") ||
+         asset_data_fields.count(key) != 0;
 }
 
 // Every template name the JSON refers to by a template field, with its JSON location.
@@ -92,7 +93,8 @@ ContentCheckResult CheckContent() {
     engine::LogCapture log;
     for (const std::string& path : engine::Content::AssetPaths("")) {
       ++result.assets;
-      if (!engine::Content::LoadAsset(path)) problems.push_back("assets/" + path + ".json: could not be loaded");
+      if (!engine::Content::LoadAsset(path))
+        problems.push_back("assets/" + path + ".json: could not be loaded");
       if (auto json = ReadJson("assets/" + path + ".json", problems))
         CheckTemplateRefs(*json, "assets/" + path + ".json", "", asset_data_fields, problems);
     }
@@ -127,7 +129,8 @@ ContentCheckResult CheckContent() {
       const std::string prefix = "Asset \"", suffix = "\" not found";
       if (line.text.rfind(prefix, 0) == 0 && line.text.size() > prefix.size() + suffix.size() &&
           line.text.compare(line.text.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        const std::string quoted = line.text.substr(prefix.size() - 1, line.text.size() - prefix.size() - suffix.size() + 2);
+        const std::string quoted =
+            line.text.substr(prefix.size() - 1, line.text.size() - prefix.size() - suffix.size() + 2);
         bool located = false;
         for (const std::string& earlier : logged) located |= earlier.find(quoted) != std::string::npos;
         if (located) continue;
@@ -162,9 +165,9 @@ int CheckContentTool(const std::vector<std::string>& args) {
   return result.problems.empty() ? 0 : 1;
 }
 
-const bool registered =
-    RegisterColonyTool({"check-content", "check-content   read every asset, template and scene; list every problem",
-                        CheckContentTool});
+const bool registered = RegisterColonyTool(
+    {"check-content", "check-content   read every asset, template and scene; list every problem",
+     CheckContentTool});
 
 }  // namespace
 }  // namespace Quarrow

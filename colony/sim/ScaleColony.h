@@ -11,7 +11,7 @@
 
 namespace Quarrow {
 
-struct ScaleColonySpec {
+struct ScaleColonySize {
   int colonists = 200;
   int resources = 5000;
   std::string scene = "ScaleColony";
@@ -24,6 +24,6 @@ struct ScaleColonyScene {
 };
 
 // Reads the content registries it needs itself (and leaves them empty).
-ScaleColonyScene MakeScaleColony(const ScaleColonySpec& spec);
+ScaleColonyScene MakeScaleColony(const ScaleColonySize& size);
 
 }  // namespace Quarrow

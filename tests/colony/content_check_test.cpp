@@ -31,16 +31,21 @@ TEST(ContentCheck, PackagedContentIsClean) {
 
 TEST(ContentCheck, ReportsEveryKindOfFaultWithItsFile) {
   testing_support::TempContent content;
-  content.Write("assets/colony/AssetData.json", R"({ "@type": "AssetData", "zone_template": "Zone", "float_number": "Nope" })");
+  content.Write("assets/colony/AssetData.json",
+                R"({ "@type": "AssetData", "zone_template": "Zone", "float_number": "Nope" })");
   content.Write("assets/items/wood.json", R"({ "@type": "ItemData", "id": "wood", "title": "Wood" })");
   // One fault a file, each of another kind.
   content.Write("assets/items/typo.json", R"({ "@type": "ItemData", "id": "typo", "cargo_sise": 2 })");
-  content.Write("assets/items/lost.json", R"({ "@type": "ItemData", "id": "lost", "groups": ["groups/missing"] })");
-  content.Write("assets/items/bad_value.json", R"({ "@type": "ItemData", "id": "bad", "trade_cost": "cheap" })");
-  content.Write("assets/items/no_model.json", R"({ "@type": "ItemData", "id": "no_model", "template": "Ghost" })");
+  content.Write("assets/items/lost.json",
+                R"({ "@type": "ItemData", "id": "lost", "groups": ["groups/missing"] })");
+  content.Write("assets/items/bad_value.json",
+                R"({ "@type": "ItemData", "id": "bad", "trade_cost": "cheap" })");
+  content.Write("assets/items/no_model.json",
+                R"({ "@type": "ItemData", "id": "no_model", "template": "Ghost" })");
   content.Write("assets/items/broken.json", R"({ "@type": "ItemData", "id": )");
   content.Write("templates/Zone.json", R"({ "name": "Zone", "components": [ { "@type": "Zonee" } ] })");
-  content.Write("templates/Pile.json", R"({ "name": "Pile", "components": [ { "@type": "Item", "data": "items/wood" } ] })");
+  content.Write("templates/Pile.json",
+                R"({ "name": "Pile", "components": [ { "@type": "Item", "data": "items/wood" } ] })");
   content.Write("scenes/Good.json", R"({ "scene": "Good", "objects": [ { "template": "Pile" } ] })");
   content.Write("scenes/Bad.json", R"({ "scene": "Bad", "objects": [ { "template": "Tree" },
       { "name": "A", "components": [ { "@type": "Item", "data": "items/wood", "quantity": 2, "colour": 1 } ] } ] })");

@@ -88,10 +88,12 @@ TEST_F(NewBunkerColony, TwoDaysGatherEatAndBuildThenASaveCarriesOn) {
   Run(24, 10);
   EXPECT_EQ(SaveData::Get()->buildings.size(), state["buildings"].size());
   std::set<std::string> buildings;
-  for (Construction* c : Construction::GetAll()) EXPECT_TRUE(buildings.insert(c->GetComponent<UniqueID>()->uid).second);
+  for (Construction* c : Construction::GetAll())
+    EXPECT_TRUE(buildings.insert(c->GetComponent<UniqueID>()->uid).second);
   const std::map<std::string, engine::Json> later = Survivors();
   for (const auto& [uid, needs] : survivors)
-    EXPECT_TRUE(later.count(uid) || SaveData::Get()->removed_ids.GetOr(uid, 0) > 0) << uid << " neither here nor dead";
+    EXPECT_TRUE(later.count(uid) || SaveData::Get()->removed_ids.GetOr(uid, 0) > 0)
+        << uid << " neither here nor dead";
   EXPECT_LE(later.size(), 3u);
 }
 

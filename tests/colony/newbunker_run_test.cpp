@@ -52,10 +52,12 @@ TEST_F(NewBunkerRun, ReportsTheColonyAfterTheHoursAsked) {
   EXPECT_TRUE(r["reached"].get<bool>());
   // 3 hours at 20 x 144 game seconds a real second, 60 frames a second.
   EXPECT_NEAR(r["frames"].get<int>(), 225, 2);
-  EXPECT_EQ(r["inventory"]["wood"], 60);
+  EXPECT_GE(r["inventory"]["wood"].get<int>(), 60) << "nothing spent, and the survivors gather";
+  EXPECT_EQ(r["colonists"]["alive"], 3);
   EXPECT_EQ(r["buildings"]["by_state"]["completed"], 1);
   EXPECT_EQ(r["buildings"]["by_kind"]["headquarters"]["completed"], 1);
-  for (const char* key : {"colonists", "works", "research", "frame_ms", "wall_seconds"}) EXPECT_TRUE(r.contains(key)) << key;
+  for (const char* key : {"colonists", "works", "research", "frame_ms", "wall_seconds"})
+    EXPECT_TRUE(r.contains(key)) << key;
   EXPECT_GE(r["frame_ms"]["p99"].get<double>(), r["frame_ms"]["median"].get<double>());
   EXPECT_EQ(r["world_hash"].get<std::string>().size(), 16u);
 
@@ -68,12 +70,26 @@ TEST_F(NewBunkerRun, ReportsTheColonyAfterTheHoursAsked) {
   EXPECT_EQ(RunCommand({{"--hours", "1"}}, "Sandbox"), 1) << "not a colony scene";
 }
 
+TEST_F(NewBunkerRun, PlacesBuildingsAsAPlayerWouldAndTheColonistsBuildThem) {
+  EXPECT_EQ(RunCommand({{"--hours", "1"}, {"--place", "castle"}}), 2);
+  Forget();
+  ASSERT_EQ(
+      RunCommand(
+          {{"--hours", "16"}, {"--speed", "20"}, {"--place", "storage,well"}, {"--report", ReportPath("r")}}),
+      0);
+  const engine::Json kinds = Report("r")["buildings"]["by_kind"];
+  EXPECT_EQ(kinds["storage"].value("completed", 0), 1) << kinds.dump();
+  EXPECT_EQ(kinds["well"].value("completed", 0), 1) << kinds.dump();
+}
+
 TEST_F(NewBunkerRun, TheSameSeedGivesTheSameReport) {
   // Long enough for the spawner to draw new trees at random places.
   auto run = [&](const std::string& seed, const std::string& name) {
     Forget();
     Clean();
-    EXPECT_EQ(RunCommand({{"--hours", "26"}, {"--speed", "40"}, {"--seed", seed}, {"--report", ReportPath(name)}}), 0);
+    EXPECT_EQ(
+        RunCommand({{"--hours", "26"}, {"--speed", "40"}, {"--seed", seed}, {"--report", ReportPath(name)}}),
+        0);
     return Report(name);
   };
   const engine::Json first = run("7", "a");
@@ -97,10 +113,13 @@ TEST_F(NewBunkerRun, ASaveCarriesOnWhereItStopped) {
   ASSERT_EQ(RunCommand({{"--hours", "5"}, {"--speed", "20"}, {"--save", "colony"}}), 0);
   const float day_time = SaveData::Get()->day_time;
   Forget();
-  ASSERT_EQ(RunCommand({{"--hours", "2"}, {"--speed", "20"}, {"--load", "colony"}, {"--report", ReportPath("r")}}), 0);
+  ASSERT_EQ(
+      RunCommand({{"--hours", "2"}, {"--speed", "20"}, {"--load", "colony"}, {"--report", ReportPath("r")}}),
+      0);
   EXPECT_NEAR(Report("r")["day_time"].get<double>(), day_time + 2, 0.03);
   Forget();
-  EXPECT_EQ(RunCommand({{"--hours", "1"}, {"--load", "colony"}}, "TestBuildings"), 2) << "a save of another scene";
+  EXPECT_EQ(RunCommand({{"--hours", "1"}, {"--load", "colony"}}, "TestBuildings"), 2)
+      << "a save of another scene";
 }
 
 // Save and load in the middle of things: a site half built by script, a tree half cut, the stock
@@ -129,14 +148,15 @@ TEST_F(NewBunkerRun, SaveAndLoadKeepEveryBuildingItemAndStock) {
   SaveAndReload();
   EXPECT_EQ(counts(), before);
   engine::Json after = State();
-  for (const char* key : {"buildings", "inventories", "spawned_objects", "unique_ints", "removed_ids", "hidden_ids",
-                          "tech_progress", "tech_completed", "items"})
+  for (const char* key : {"buildings", "inventories", "spawned_objects", "unique_ints", "removed_ids",
+                          "hidden_ids", "tech_progress", "tech_completed", "items"})
     EXPECT_EQ(after[key], state[key]) << key;
   // The same colonists and characters; their orders restart as the player's, and the first frame
   // moved them on (newbunker_colony_test.cpp compares their needs).
   for (const char* key : {"colonists", "characters"}) {
     ASSERT_EQ(after[key].size(), state[key].size()) << key;
-    for (auto it = state[key].begin(); it != state[key].end(); ++it) EXPECT_TRUE(after[key].contains(it.key())) << it.key();
+    for (auto it = state[key].begin(); it != state[key].end(); ++it)
+      EXPECT_TRUE(after[key].contains(it.key())) << it.key();
   }
   // Timers went on for the reloaded scene's first frame.
   ASSERT_EQ(after["unique_floats"].size(), state["unique_floats"].size());

@@ -33,7 +33,8 @@ class NewBunkerScene : public NewBunkerTest {
   }
   static int Resources(const std::string& item) {
     int n = 0;
-    for (Gatherable* g : Gatherable::GetAll()) n += g->construction ? 0 : g->GetItem() && g->GetItem()->id == item;
+    for (Gatherable* g : Gatherable::GetAll())
+      n += g->construction ? 0 : g->GetItem() && g->GetItem()->id == item;
     return n;
   }
 };
@@ -67,10 +68,12 @@ TEST_F(NewBunkerScene, ANewGameHasItsHeadquartersStockAndSurroundings) {
       if (glm::length(g->transform().position()) > glm::length(best)) best = g->transform().position();
     return best;
   }();
-  EXPECT_EQ(engine::Navigation::CalculatePath({0, 0, 4}, far_tree + glm::vec3(2, 0, 0), engine::kAllNavAreas, path),
-            engine::NavPathStatus::Complete);
+  EXPECT_EQ(
+      engine::Navigation::CalculatePath({0, 0, 4}, far_tree + glm::vec3(2, 0, 0), engine::kAllNavAreas, path),
+      engine::NavPathStatus::Complete);
   engine::NavHit hit;
-  EXPECT_FALSE(engine::Navigation::SamplePosition(far_tree + glm::vec3(0, 0.5f, 0), 0.2f, engine::kAllNavAreas, hit))
+  EXPECT_FALSE(
+      engine::Navigation::SamplePosition(far_tree + glm::vec3(0, 0.5f, 0), 0.2f, engine::kAllNavAreas, hit))
       << "trees are cut out of the mesh";
 }
 

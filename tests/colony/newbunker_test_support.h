@@ -13,7 +13,8 @@ namespace Quarrow::Testing {
 
 class NewBunkerTest : public ColonySceneTest {
  protected:
-  explicit NewBunkerTest(std::string scene = "NewBunker") : ColonySceneTest(std::move(scene), 0.1f, 1.0f / 60.0f) {}
+  explicit NewBunkerTest(std::string scene = "NewBunker")
+      : ColonySceneTest(std::move(scene), 0.1f, 1.0f / 60.0f) {}
 
   // `hours` of game time at `speed`, a 60th of a second a frame.
   ColonyRunResult Run(float hours, float speed = 20) {
