@@ -3,6 +3,7 @@
 // entry point stays small:
 //   quarrow <command> args...        a registered command ("save", "tools")
 //   quarrow [--headless] --scene S --frames N [--dt S] [--KEY VALUE ...]
+//   (--frames may be left out when a given option's hook runs the frames itself)
 // Options the runner does not know are kept in RunOptions::extra for the run hooks
 // (the colony's "--save NAME", for instance).
 #include <functional>
@@ -45,6 +46,12 @@ struct RunHook {
   // Non-zero fails the run before any frame. Last, so that hooks written {option, usage,
   // after_run} keep their meaning.
   std::function<int(World& world, const RunOptions& options)> before_run;
+  // Before the scene loads (state the scene's creation steps read, such as a seed or a save).
+  // Non-zero fails the run before the load.
+  std::function<int(const RunOptions& options)> before_load;
+  // Runs the frames itself instead of --frames (a run measured in game time, say), which --headless
+  // then does not need; the first given hook that has one runs them.
+  std::function<int(World& world, const RunOptions& options)> run_frames;
 };
 bool RegisterRunHook(RunHook hook);
 const std::vector<RunHook>& RunHooks();

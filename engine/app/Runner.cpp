@@ -93,7 +93,19 @@ std::string ParseRunOptions(const std::vector<std::string>& args, RunOptions& ou
   return "0";
 }
 
+namespace {
+// The hook of a given option that runs the frames itself, or nullptr.
+const RunHook* FrameRunner(const RunOptions& options) {
+  for (const RunHook& hook : RunHooks())
+    if (options.extra.count(hook.option) && hook.run_frames) return &hook;
+  return nullptr;
+}
+}  // namespace
+
 int RunHeadless(const RunOptions& options) {
+  for (const RunHook& hook : RunHooks())
+    if (options.extra.count(hook.option) && hook.before_load)
+      if (int code = hook.before_load(options)) return code;
   World world;
   world.SetHeadless(true);
   SetOpenURLRecordOnly(true);
@@ -115,8 +127,10 @@ int RunHeadless(const RunOptions& options) {
   for (const RunHook& hook : RunHooks())
     if (options.extra.count(hook.option) && hook.before_run)
       if (int code = hook.before_run(world, options)) return code;
-  world.RunFrames(options.frames, options.dt);
   int code = 0;
+  if (const RunHook* runner = FrameRunner(options)) code = runner->run_frames(world, options);
+  else world.RunFrames(options.frames, options.dt);
+  if (code) return code;
   for (const RunHook& hook : RunHooks())
     if (options.extra.count(hook.option) && hook.after_run) code = code ? code : hook.after_run(world, options);
   if (!Preferences::Flush()) Log::Warning("Preferences could not be written");
@@ -148,7 +162,7 @@ int RunMain(int argc, char** argv) {
   }
   if (options.scene.empty()) options.scene = Content::SceneExists(kDefaultScene) ? kDefaultScene : "Sandbox";
   if (options.headless) {
-    if (options.frames < 0) {
+    if (options.frames < 0 && !FrameRunner(options)) {
       std::fprintf(stderr, "quarrow: --headless needs --frames N\n");
       return 2;
     }

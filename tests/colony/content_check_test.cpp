@@ -1,0 +1,82 @@
+// The content check: the packaged content has no problem at all, and each kind of fault a content
+// author makes is reported, naming its file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "colony/sim/ContentCheck.h"
+#include "support/temp_content.h"
+
+using Quarrow::CheckContent;
+using Quarrow::ContentCheckResult;
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
+}
+
+}  // namespace
+
+TEST(ContentCheck, PackagedContentIsClean) {
+  ContentCheckResult result = CheckContent();
+  EXPECT_TRUE(result.problems.empty()) << Joined(result.problems);
+  EXPECT_GE(result.assets, 60);
+  EXPECT_GE(result.templates, 20);
+  EXPECT_GE(result.scenes, 10);
+}
+
+TEST(ContentCheck, ReportsEveryKindOfFaultWithItsFile) {
+  testing_support::TempContent content;
+  content.Write("assets/colony/AssetData.json",
+                R"({ "@type": "AssetData", "zone_template": "Zone", "float_number": "Nope" })");
+  content.Write("assets/items/wood.json", R"({ "@type": "ItemData", "id": "wood", "title": "Wood" })");
+  // One fault a file, each of another kind.
+  content.Write("assets/items/typo.json", R"({ "@type": "ItemData", "id": "typo", "cargo_sise": 2 })");
+  content.Write("assets/items/lost.json",
+                R"({ "@type": "ItemData", "id": "lost", "groups": ["groups/missing"] })");
+  content.Write("assets/items/bad_value.json",
+                R"({ "@type": "ItemData", "id": "bad", "trade_cost": "cheap" })");
+  content.Write("assets/items/no_model.json",
+                R"({ "@type": "ItemData", "id": "no_model", "template": "Ghost" })");
+  content.Write("assets/items/broken.json", R"({ "@type": "ItemData", "id": )");
+  content.Write("templates/Zone.json", R"({ "name": "Zone", "components": [ { "@type": "Zonee" } ] })");
+  content.Write("templates/Pile.json",
+                R"({ "name": "Pile", "components": [ { "@type": "Item", "data": "items/wood" } ] })");
+  content.Write("scenes/Good.json", R"({ "scene": "Good", "objects": [ { "template": "Pile" } ] })");
+  content.Write("scenes/Bad.json", R"({ "scene": "Bad", "objects": [ { "template": "Tree" },
+      { "name": "A", "components": [ { "@type": "Item", "data": "items/wood", "quantity": 2, "colour": 1 } ] } ] })");
+
+  ContentCheckResult result = CheckContent();
+  const std::string all = Joined(result.problems);
+  struct Case {
+    const char* file;
+    const char* words;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"assets/items/typo.json", "cargo_sise"},
+           {"assets/items/lost.json", "groups/missing"},
+           {"assets/items/bad_value.json", "trade_cost"},
+           {"assets/items/no_model.json", "Ghost"},
+           {"assets/items/broken.json", ""},
+           {"assets/colony/AssetData.json", "Nope"},
+           {"templates/Zone.json", "Zonee"},
+           {"scenes/Bad.json", "Tree"},
+           {"scenes/Bad.json", "colour"},
+       }) {
+    bool found = false;
+    for (const std::string& line : result.problems)
+      found |= line.find(c.file) != std::string::npos && line.find(c.words) != std::string::npos;
+    EXPECT_TRUE(found) << c.file << " / " << c.words << " not among:\n" << all;
+  }
+  for (const std::string& line : result.problems) {
+    EXPECT_EQ(line.find("Good.json"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Pile.json"), std::string::npos) << line;
+    EXPECT_EQ(line.find("wood.json"), std::string::npos) << line;
+  }
+  EXPECT_EQ(result.scenes, 2);
+  EXPECT_EQ(result.templates, 2);
+}

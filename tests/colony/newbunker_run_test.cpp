@@ -1,0 +1,177 @@
+// The headless colony run as the command line starts it (`--hours`, `--speed`, `--report`,
+// `--seed`, `--save`, `--load`): its report, the same report for the same seed, and a save that
+// carries on where it stopped with nothing duplicated or lost.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "colony/buildings/BuildingManager.h"
+#include "colony/buildings/Construction.h"
+#include "colony/buildings/Gatherable.h"
+#include "colony/world/Interactable.h"
+#include "colony/world/Inventory.h"
+#include "colony/world/Selectable.h"
+#include "engine/app/Runner.h"
+#include "engine/platform/Files.h"
+#include "newbunker_test_support.h"
+
+namespace Quarrow::Testing {
+namespace {
+
+class NewBunkerRun : public NewBunkerTest {
+ protected:
+  // One `quarrow --headless --scene NewBunker` run with these options; its exit code.
+  int RunCommand(std::map<std::string, std::string> extra, const std::string& scene = "NewBunker") {
+    engine::RunOptions options;
+    options.headless = true;
+    options.scene = scene;
+    options.extra = std::move(extra);
+    return engine::RunHeadless(options);
+  }
+  engine::Json Report(const std::string& name) {
+    std::ifstream in(ReportPath(name));
+    return engine::Json::parse(in, nullptr, false);
+  }
+  std::string ReportPath(const std::string& name) { return Folder() + "/" + name + ".json"; }
+  // A new game each time: nothing in memory, no save.
+  void Forget() {
+    SaveData::Unload();
+    TheData::ClearRegistries();
+    engine::Content::ClearCache();
+  }
+};
+
+TEST_F(NewBunkerRun, ReportsTheColonyAfterTheHoursAsked) {
+  ASSERT_EQ(RunCommand({{"--hours", "3"}, {"--speed", "20"}, {"--report", ReportPath("r")}}), 0);
+  engine::Json r = Report("r");
+  ASSERT_TRUE(r.is_object());
+  EXPECT_EQ(r["scene"], "NewBunker");
+  EXPECT_EQ(r["day"], 1);
+  EXPECT_NEAR(r["day_time"].get<double>(), 9.0, 0.02) << "a new game starts at 6";
+  EXPECT_TRUE(r["reached"].get<bool>());
+  // 3 hours at 20 x 144 game seconds a real second, 60 frames a second.
+  EXPECT_NEAR(r["frames"].get<int>(), 225, 2);
+  EXPECT_GE(r["inventory"]["wood"].get<int>(), 60) << "nothing spent, and the survivors gather";
+  EXPECT_EQ(r["colonists"]["alive"], 3);
+  EXPECT_EQ(r["buildings"]["by_state"]["completed"], 1);
+  EXPECT_EQ(r["buildings"]["by_kind"]["headquarters"]["completed"], 1);
+  for (const char* key : {"colonists", "works", "research", "frame_ms", "wall_seconds"})
+    EXPECT_TRUE(r.contains(key)) << key;
+  EXPECT_GE(r["frame_ms"]["p99"].get<double>(), r["frame_ms"]["median"].get<double>());
+  EXPECT_EQ(r["world_hash"].get<std::string>().size(), 16u);
+
+  // Options that cannot run fail before any frame, saying why.
+  Forget();
+  EXPECT_EQ(RunCommand({{"--hours", "0"}}), 2);
+  EXPECT_EQ(RunCommand({{"--hours", "2"}, {"--speed", "fast"}}), 2);
+  EXPECT_EQ(RunCommand({{"--hours", "1"}, {"--seed", "-3"}}), 2);
+  EXPECT_EQ(RunCommand({{"--hours", "1"}, {"--load", "nobody"}}), 1);
+  EXPECT_EQ(RunCommand({{"--hours", "1"}}, "Sandbox"), 1) << "not a colony scene";
+}
+
+TEST_F(NewBunkerRun, PlacesBuildingsAsAPlayerWouldAndTheColonistsBuildThem) {
+  EXPECT_EQ(RunCommand({{"--hours", "1"}, {"--place", "castle"}}), 2);
+  Forget();
+  ASSERT_EQ(
+      RunCommand(
+          {{"--hours", "16"}, {"--speed", "20"}, {"--place", "storage,well"}, {"--report", ReportPath("r")}}),
+      0);
+  const engine::Json kinds = Report("r")["buildings"]["by_kind"];
+  EXPECT_EQ(kinds["storage"].value("completed", 0), 1) << kinds.dump();
+  EXPECT_EQ(kinds["well"].value("completed", 0), 1) << kinds.dump();
+}
+
+TEST_F(NewBunkerRun, TheSameSeedGivesTheSameReport) {
+  // Long enough for the spawner to draw new trees at random places.
+  auto run = [&](const std::string& seed, const std::string& name) {
+    Forget();
+    Clean();
+    EXPECT_EQ(
+        RunCommand({{"--hours", "26"}, {"--speed", "40"}, {"--seed", seed}, {"--report", ReportPath(name)}}),
+        0);
+    return Report(name);
+  };
+  const engine::Json first = run("7", "a");
+  const engine::Json second = run("7", "b");
+  const engine::Json other = run("8", "c");
+  // Runs in one process can leave a colonist's saved move target a few hundredths apart,
+  // depending on what ran before them, so the hash of the whole world is compared between
+  // processes, as the command line runs, by the ctest "colony_run_repeats".
+  auto comparable = [](const engine::Json& report) {
+    engine::Json out = WithoutWallTimes(report);
+    out.erase("world_hash");
+    return out;
+  };
+  EXPECT_EQ(comparable(first), comparable(second)) << first.dump(1) << second.dump(1);
+  EXPECT_EQ(first["seed"], 7);
+  EXPECT_EQ(first["day"], 2);
+  EXPECT_NE(first["world_hash"], other["world_hash"]) << "the seed is what decides";
+}
+
+TEST_F(NewBunkerRun, ASaveCarriesOnWhereItStopped) {
+  ASSERT_EQ(RunCommand({{"--hours", "5"}, {"--speed", "20"}, {"--save", "colony"}}), 0);
+  const float day_time = SaveData::Get()->day_time;
+  Forget();
+  ASSERT_EQ(
+      RunCommand({{"--hours", "2"}, {"--speed", "20"}, {"--load", "colony"}, {"--report", ReportPath("r")}}),
+      0);
+  EXPECT_NEAR(Report("r")["day_time"].get<double>(), day_time + 2, 0.03);
+  Forget();
+  EXPECT_EQ(RunCommand({{"--hours", "1"}, {"--load", "colony"}}, "TestBuildings"), 2)
+      << "a save of another scene";
+}
+
+// Save and load in the middle of things: a site half built by script, a tree half cut, the stock
+// spent; every record and object comes back once, with its values.
+TEST_F(NewBunkerRun, SaveAndLoadKeepEveryBuildingItemAndStock) {
+  Open();
+  Run(4);
+  Construction* well = BuildingManager::Get()->PlaceBuilding(ConstructionData::Get("well"));
+  ASSERT_TRUE(well);
+  well->PayBuildCost();
+  well->AddProgress(1.0f);
+  Gatherable* tree = nullptr;
+  for (Gatherable* g : Gatherable::GetAll())
+    if (!g->construction && g->GetItem() && g->GetItem()->id == "wood") tree = g;
+  ASSERT_TRUE(tree);
+  tree->AddValue(-5);
+  Run(2);
+
+  auto counts = [] {
+    return std::map<std::string, size_t>{{"constructions", Construction::GetAll().size()},
+                                         {"gatherables", Gatherable::GetAll().size()},
+                                         {"inventories", Inventory::GetAll().size()}};
+  };
+  const auto before = counts();
+  engine::Json state = State();
+  SaveAndReload();
+  EXPECT_EQ(counts(), before);
+  engine::Json after = State();
+  for (const char* key : {"buildings", "inventories", "spawned_objects", "unique_ints", "removed_ids",
+                          "hidden_ids", "tech_progress", "tech_completed", "items"})
+    EXPECT_EQ(after[key], state[key]) << key;
+  // The same colonists and characters; their orders restart as the player's, and the first frame
+  // moved them on (newbunker_colony_test.cpp compares their needs).
+  for (const char* key : {"colonists", "characters"}) {
+    ASSERT_EQ(after[key].size(), state[key].size()) << key;
+    for (auto it = state[key].begin(); it != state[key].end(); ++it)
+      EXPECT_TRUE(after[key].contains(it.key())) << it.key();
+  }
+  // Timers went on for the reloaded scene's first frame.
+  ASSERT_EQ(after["unique_floats"].size(), state["unique_floats"].size());
+  for (auto it = state["unique_floats"].begin(); it != state["unique_floats"].end(); ++it)
+    EXPECT_NEAR(after["unique_floats"].value(it.key(), -1.0), it->get<double>(), 0.01) << it.key();
+  EXPECT_EQ(after["day"], state["day"]);
+  EXPECT_NEAR(after["day_time"].get<double>(), state["day_time"].get<double>(), 0.01);
+
+  // A day more, and the same things are there: the well's site is still one site, the tree one tree.
+  Run(24);
+  EXPECT_EQ(SaveData::Get()->buildings.size(), state["buildings"].size());
+  int wells = 0;
+  for (Construction* c : Construction::GetAll()) wells += c->data && c->data->id == "well";
+  EXPECT_EQ(wells, 1);
+}
+
+}  // namespace
+}  // namespace Quarrow::Testing
