@@ -141,3 +141,18 @@ TEST_F(AuthoredChild, AnAuthoredChildThatGrewIsNotDuplicatedOnReload) {
   EXPECT_EQ(Colonist::CountPopulation(), 1);
   EXPECT_EQ(SaveData::Get()->GetColonist("KidAuthored0001")->id, "adult");
 }
+
+TEST_F(ColonistSave, AColonistSavedWhileWalkingWalksOnAndAnIdleOneStays) {
+  Colonist* walker = MakeAdult(0);
+  Colonist* idle = MakeAdult(3);
+  const std::string walker_id = walker->UID(), idle_id = idle->UID();
+  walker->MoveTo(glm::vec3(20, 0, 0));
+  world->Step(0.01f);
+  SaveAndReload();
+  ASSERT_EQ(WithUID(walker_id).size(), 1u);
+  const Character* body = WithUID(walker_id)[0]->GetCharacter();
+  EXPECT_TRUE(body->IsMoving());
+  EXPECT_LT(glm::distance(body->GetMoveTargetPos(), glm::vec3(20, 0, 0)), 0.01f);
+  ASSERT_EQ(WithUID(idle_id).size(), 1u);
+  EXPECT_TRUE(WithUID(idle_id)[0]->IsIdle());
+}
