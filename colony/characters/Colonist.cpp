@@ -16,6 +16,7 @@
 #include "colony/core/TheAudio.h"
 #include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
+#include "colony/input/TheControls.h"
 #include "colony/progression/TechManager.h"
 #include "colony/state/SaveData.h"
 #include "colony/world/Interactable.h"
@@ -63,6 +64,11 @@ void Colonist::OnFirstFrame() {
   if (Selectable* s = select.get()) {
     on_select_ = s->onSelect.Add([this] { OnSelect(); }, this);
     on_unselect_ = s->onUnselect.Add([this] { OnUnselect(); }, this);
+  }
+  // Orders come from the controls; each colonist checks for itself whether it is selected.
+  if (TheControls* controls = TheControls::Get()) {
+    controls->onRClickFloor.Add([this](glm::vec3 p) { OnRClickFloor(p); }, this);
+    controls->onRClickSelect.Add([this](Selectable* s, glm::vec3 p) { OnRClickSelect(s, p); }, this);
   }
 }
 
