@@ -8,6 +8,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Outline.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -56,6 +58,14 @@ class CarRunInterfaceTest : public ::testing::Test {
     ui->timerText.Reset(timer);
     ui->popupText.Reset(popup);
     for (auto* s : slots) ui->inventorySlots.emplace_back(s);
+    world.Step(kStep);
+  }
+  void TearDown() override { engine::Input::Reset(); }
+  // The key goes down for one frame, then up.
+  void Press(engine::KeyCode key) {
+    engine::Input::QueueKey(key, true);
+    world.Step(kStep);
+    engine::Input::QueueKey(key, false);
     world.Step(kStep);
   }
   HouseItem* Place(const std::shared_ptr<HouseItemData>& kind, glm::vec3 at) {
@@ -123,6 +133,39 @@ TEST_F(CarRunInterfaceTest, ButtonsFollowWhatThePlayerCanTakeAndLoad) {
   popup->SetText("");
   player->TryTransferToCar();
   EXPECT_EQ(popup->text, "Items transferred to car");
+}
+
+TEST_F(CarRunInterfaceTest, KeysTakeTheOutlinedItemStackItAndStopOnceThePlayerIsNotAlive) {
+  auto tin = Kind("FoodHouse", 1);
+  HouseItem* near = Place(tin, {1, 0, 0});
+  HouseItem* far = Place(tin, {0, 0, 1.5f});
+  world.Step(kStep);
+  auto* outline = near->GetComponent<engine::Outline>();
+  ASSERT_NE(outline, nullptr);
+  EXPECT_TRUE(outline->enabled());
+  EXPECT_FLOAT_EQ(outline->width, 5);
+  EXPECT_EQ(player->currentHighlightedItem.get(), near);
+
+  Press(engine::KeyCode::E);
+  EXPECT_TRUE(near->isCollected);
+  EXPECT_FALSE(outline->enabled()) << "the outline moves on to the next item";
+  EXPECT_EQ(player->currentHighlightedItem.get(), far);
+  Press(engine::KeyCode::E);
+  EXPECT_TRUE(far->isCollected);
+  EXPECT_EQ(near->transform().localPosition(), glm::vec3(0, 0, 0));
+  EXPECT_EQ(far->transform().localPosition(), glm::vec3(0, 0.5f, 0)) << "stacked 0.5 above the first";
+
+  int deaths = 0;
+  player->OnPlayerDeath.Add([&deaths] { ++deaths; });
+  player->SetPlayerStatus(false);
+  EXPECT_EQ(deaths, 1);
+  HouseItem* late = Place(tin, {1, 0, 0});
+  MovePlayer({0, 0, 0});
+  Press(engine::KeyCode::E);
+  EXPECT_FALSE(late->isCollected) << "keys stop once the player is not alive";
+  MovePlayer({9, 0, 0});
+  Press(engine::KeyCode::F);
+  EXPECT_EQ(player->playerInventory->items.size(), 2u);
 }
 
 TEST_F(CarRunInterfaceTest, CarTotalsByNameAndTheSafetyZoneEdge) {
