@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UISystem.h"
 #include "engine/window/Screen.h"
+#include "house/HouseSoundManager.h"
 
 ENGINE_REGISTER_TYPE(PlayerMovement, "PlayerMovement");
 
@@ -49,5 +51,9 @@ void PlayerMovement::OnUpdate() {
   } else {
     transform().Translate(step * engine::Time::deltaTime());
   }
-  if (glm::length(direction) > 0) transform().SetForward(direction);
+  const bool walking = glm::length(direction) > 0;
+  if (walking) transform().SetForward(direction);
+  if (engine::Animator* animator = GetComponent<engine::Animator>()) animator->SetBool("walking", walking);
 }
+
+void PlayerMovement::PlayFootstepSound() { HouseSoundManager::Instance(gameObject().world())->PlayPlayerStep(); }
