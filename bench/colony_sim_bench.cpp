@@ -7,12 +7,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "colony/core/TheData.h"
 #include "colony/sim/ColonyRun.h"
+#include "colony/sim/ScaleColony.h"
 #include "colony/state/SaveData.h"
+#include "engine/content/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -69,8 +73,42 @@ void BM_ColonyNewBunkerHour(benchmark::State& state) { RunHour(state, "NewBunker
 void BM_ColonyScaleColonyHour(benchmark::State& state) { RunHour(state, "ScaleColony"); }
 void BM_ColonyScaleColonyHourNoView(benchmark::State& state) { RunHour(state, "ScaleColony", false); }
 
+// How the hour's cost grows with colonists: scale colonies of 50, 100 and 200 colonists among the
+// same 5,000 resources, written for the run into a content folder that lends every other folder
+// of the packaged one.
+void BM_ColonyScaleGrowthHour(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const int colonists = int(state.range(0));
+  const std::string packaged = engine::Content::Root();
+  char pattern[] = "/tmp/quarrow-bench-content-XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  if (!dir) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const fs::path root(dir);
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(packaged, ec))
+    if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), root / entry.path().filename(), ec);
+  fs::create_directory(root / "scenes", ec);
+  for (const auto& entry : fs::directory_iterator(fs::path(packaged) / "scenes", ec))
+    fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename(), ec);
+  ScaleColonySize size;
+  size.colonists = colonists;
+  size.resources = 5000;
+  size.scene = "ScaleGrowth" + std::to_string(colonists);
+  const ScaleColonyScene scene = MakeScaleColony(size);
+  std::ofstream(root / "scenes" / (size.scene + ".json")) << scene.json.dump(1) << "\n";
+  engine::Content::SetRoot(root.string());
+  RunHour(state, size.scene);
+  engine::Content::SetRoot(packaged);
+  fs::remove_all(root, ec);
+  state.counters["colonists"] = scene.colonists_placed;
+}
+
 BENCHMARK(BM_ColonyNewBunkerHour)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ColonyScaleColonyHour)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ColonyScaleColonyHourNoView)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ColonyScaleGrowthHour)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -17,8 +17,11 @@ class WorkRoster {
   virtual ~WorkRoster() = default;
   // The colonists whose work targets `target`, in the roster's own order.
   virtual std::vector<Character*> GetWorkersOn(const Interactable& target) const = 0;
+  // Their number; a roster may answer it without making the list.
+  virtual int CountWorkersOn(const Interactable& target) const;
 
-  // The first one in the world; none without one.
+  // The first active one in the world; none without one. The one found is remembered while it
+  // stays active.
   static WorkRoster* Find(engine::World& world);
 };
 

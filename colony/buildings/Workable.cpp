@@ -42,7 +42,11 @@ std::vector<Character*> Workable::GetAssignedWorkers() const {
   return roster->GetWorkersOn(*target);
 }
 
-int Workable::CountAssignedWorkers() const { return static_cast<int>(GetAssignedWorkers().size()); }
+int Workable::CountAssignedWorkers() const {
+  const Interactable* target = GetInteractable();
+  const WorkRoster* roster = WorkRoster::Find(gameObject().world());
+  return target && roster ? roster->CountWorkersOn(*target) : 0;
+}
 
 bool Workable::IsValid() const {
   const Construction* building = contruct ? contruct.get() : GetComponent<Construction>();

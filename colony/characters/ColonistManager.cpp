@@ -171,6 +171,15 @@ std::vector<Character*> ColonistManager::GetWorkersOn(const Interactable& target
   return out;
 }
 
+int ColonistManager::CountWorkersOn(const Interactable& target) const {
+  int n = 0;
+  if (const Workers* workers = WorkersOf(&target))
+    for (const engine::Ref<Colonist>& c : workers->colonists)
+      if (const Colonist* colonist = c.get())
+        if (colonist->GetCharacter()) ++n;
+  return n;
+}
+
 // ---- assignment
 
 Colonist* ColonistManager::FindBestColonist(WorkBasic* work, Interactable* target) const {

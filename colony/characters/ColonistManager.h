@@ -55,6 +55,7 @@ class ColonistManager : public engine::Component, public WorkRoster {
   // A new list, in the order they were assigned.
   std::vector<Colonist*> GetWorkingOn(const Interactable* target) const;
   std::vector<Character*> GetWorkersOn(const Interactable& target) const override;
+  int CountWorkersOn(const Interactable& target) const override;
 
   // ---- assignment
   // The colonist that should take `work` on `target` (ColonistManagerChoice.h), or none.

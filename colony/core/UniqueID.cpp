@@ -28,9 +28,15 @@ void UniqueID::OnFirstFrame() {
   if (SaveData* save = SaveData::Get(); save && save->IsObjectHidden(uid)) gameObject().SetActive(false);
 }
 
-void UniqueID::OnRemove() {
-  if (!uid.empty()) dict_id.erase(uid);
+// A grown colonist takes over its child's id before the child goes: the registration is only this
+// object's to drop while it still points here.
+void UniqueID::Unregister() {
+  if (uid.empty()) return;
+  auto it = dict_id.find(uid);
+  if (it != dict_id.end() && (!it->second || it->second.get() == this)) dict_id.erase(it);
 }
+
+void UniqueID::OnRemove() { Unregister(); }
 
 void UniqueID::SetUID(const std::string& new_uid) {
   if (!uid.empty()) dict_id.erase(uid);

@@ -78,6 +78,7 @@ class UniqueID : public engine::Component {
 
  private:
   void Register();
+  void Unregister();
 };
 
 }  // namespace Quarrow

@@ -47,16 +47,41 @@ bool HasCost(const TechData& tech) { return !tech.craft_items.empty() || !tech.c
 
 }  // namespace
 
+namespace {
+
+// Set when a search of the world found no manager; a manager that becomes findable clears it.
+// Bonuses ask for the manager on every action, and a scene without one would walk the world each time.
+struct NoTechManager {
+  bool searched = false;
+};
+
+void ForgetSearch(engine::World& world) {
+  if (NoTechManager* none = world.FindResource<NoTechManager>()) none->searched = false;
+}
+
+}  // namespace
+
 TechManager* TechManager::Get() {
   if (!instance)
-    if (engine::World* world = engine::World::CurrentOrNull()) instance.Reset(world->FindObjectOfType<TechManager>());
+    if (engine::World* world = engine::World::CurrentOrNull()) {
+      NoTechManager& none = world->Resource<NoTechManager>();
+      if (none.searched) return nullptr;
+      instance.Reset(world->FindObjectOfType<TechManager>());
+      none.searched = !instance;
+    }
   return instance.get();
 }
 
-void TechManager::OnCreate() { instance.Reset(this); }
+void TechManager::OnCreate() {
+  instance.Reset(this);
+  ForgetSearch(gameObject().world());
+}
+
+void TechManager::OnEnable() { ForgetSearch(gameObject().world()); }
 
 void TechManager::OnRemove() {
   if (instance.get() == this) instance.Reset(nullptr);
+  ForgetSearch(gameObject().world());
 }
 
 void TechManager::OnUpdate() {

@@ -66,6 +66,7 @@ class TechManager : public engine::Component {
                       const CraftData* itarget) const;
 
   void OnCreate() override;
+  void OnEnable() override;
   void OnRemove() override;
   // The research clock: every running research advances while the colony's game runs.
   void OnUpdate() override;

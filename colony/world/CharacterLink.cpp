@@ -1,6 +1,7 @@
 #include "colony/world/CharacterLink.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -37,14 +38,15 @@ engine::GameObject* CharacterLink::ObjectOf(Character* character) {
   if (it != known.end())
     if (engine::GameObject* object = it->second.get())
       if (CharacterLink* link = LinkOn(*object); link && link->AsCharacter() == character) return object;
-  for (CharacterLink* link : world->FindObjectsOfType<CharacterLink>(true))
-    if (link->AsCharacter() == character)
-      if (auto* component = dynamic_cast<engine::Component*>(link)) {
-        known[character].Reset(&component->gameObject());
-        return &component->gameObject();
-      }
+  // One walk of the world records every character in it, so the first look-up of each of many
+  // characters does not walk it again. Backwards, so the earliest object of a character wins.
   known.erase(character);
-  return nullptr;
+  const std::vector<CharacterLink*> links = world->FindObjectsOfType<CharacterLink>(true);
+  for (auto link = links.rbegin(); link != links.rend(); ++link)
+    if (Character* found = (*link)->AsCharacter())
+      if (auto* component = dynamic_cast<engine::Component*>(*link)) known[found].Reset(&component->gameObject());
+  it = known.find(character);
+  return it == known.end() ? nullptr : it->second.get();
 }
 
 }  // namespace Quarrow

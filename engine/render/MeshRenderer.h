@@ -31,7 +31,7 @@ class MeshRenderer : public Component {
   // World-space box around the drawn mesh.
   Bounds bounds() const;
   // Seen by a camera in the last rendered frame.
-  bool isVisible() const { return visible_; }
+  bool isVisible() const;
 
   void OnEnable() override;
   void OnDisable() override;

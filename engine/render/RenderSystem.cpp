@@ -224,7 +224,20 @@ RenderSystem::~RenderSystem() = default;
 
 RenderSystem* RenderSystem::Of(World& world) { return world.GetSystem<RenderSystem>(); }
 
-void RenderSystem::SceneUnloading(const std::string&) { settings_ = RenderSettings{}; }
+bool MeshRenderer::isVisible() const {
+  RenderSystem::BuildPendingFrameOf(gameObject().world());
+  return visible_;
+}
+
+bool SpriteRenderer::isVisible() const {
+  RenderSystem::BuildPendingFrameOf(gameObject().world());
+  return visible_;
+}
+
+void RenderSystem::SceneUnloading(const std::string&) {
+  BuildPendingFrame();  // the last frame is of the scene that goes, in its settings
+  settings_ = RenderSettings{};
+}
 
 std::vector<Camera*> RenderSystem::CamerasByDepth() const {
   std::vector<Camera*> out;
@@ -462,12 +475,44 @@ void RenderSystem::DrawWorldTexts(const RenderFrame& frame) {
 }
 
 void RenderSystem::Render() {
-  BuildFrame({Screen::width(), Screen::height()}, frame_);
+  GraphicsDevice* device = GraphicsDevice::Current();
+  const glm::ivec2 target{Screen::width(), Screen::height()};
+  // With nothing to draw on and no world texts to place, the frame is only built when someone
+  // reads it: most headless frames are never looked at.
+  if (!device && world_.headless() && (texts_.empty() || !WorldText::drawer())) {
+    pending_target_ = target;
+    quads_.Flush();
+    return;
+  }
+  pending_target_.reset();
+  BuildFrame(target, frame_);
   DrawWorldTexts(frame_);
-  frame_.quads = &quads_.Flush();
+  quads_.Flush();
+  FinishFrame();
+  if (device) device->DrawFrame(frame_);
+}
+
+void RenderSystem::FinishFrame() {
+  frame_.quads = &quads_.lastFrame();
   frame_.stats.quad_draw_calls = int(frame_.quads->commands.size());
   frame_.stats.draw_calls += frame_.stats.quad_draw_calls;
-  if (GraphicsDevice* device = GraphicsDevice::Current()) device->DrawFrame(frame_);
+}
+
+void RenderSystem::BuildPendingFrame() {
+  if (!pending_target_) return;
+  const glm::ivec2 target = *pending_target_;
+  pending_target_.reset();
+  BuildFrame(target, frame_);
+  FinishFrame();
+}
+
+const RenderFrame& RenderSystem::lastFrame() {
+  BuildPendingFrame();
+  return frame_;
+}
+
+void RenderSystem::BuildPendingFrameOf(World& world) {
+  if (RenderSystem* r = Of(world)) r->BuildPendingFrame();
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 // The renderer of one world, a WorldSystem: after the late step it builds what every camera
 // sees (RenderFrame.h) and, when a graphics device exists, draws it and then the screen-space
-// quads. It only reads the scene. Headless it builds the same frame and draws nothing.
+// quads. It only reads the scene. Headless, with nothing to draw on, it builds the frame only when
+// it is read (lastFrame, a renderer's visibility), from the scene as it then stands.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
@@ -32,9 +34,11 @@ class RenderSystem : public WorldSystem {
 
   RenderSettings& settings() { return settings_; }
   QuadBatch& quads() { return quads_; }
-  // The last frame built by Render.
-  const RenderFrame& lastFrame() const { return frame_; }
-  const FrameStats& lastFrameStats() const { return frame_.stats; }
+  // The last frame built by Render; a headless one that was left unbuilt is built now.
+  const RenderFrame& lastFrame();
+  const FrameStats& lastFrameStats() { return lastFrame().stats; }
+  // Builds the frame Render left unbuilt, if any (for a renderer asked whether it was seen).
+  static void BuildPendingFrameOf(World& world);
 
   // Builds the whole frame for a target size now, without drawing (Render does this too).
   void BuildFrame(glm::ivec2 target_size, RenderFrame& out);
@@ -61,11 +65,14 @@ class RenderSystem : public WorldSystem {
  private:
   void BuildShadows(const CameraFrame& view, float aspect, const Camera& camera, ShadowSetup& out);
   void DrawWorldTexts(const RenderFrame& frame);
+  void FinishFrame();
+  void BuildPendingFrame();
 
   World& world_;
   RenderSettings settings_;
   QuadBatch quads_;
   RenderFrame frame_;
+  std::optional<glm::ivec2> pending_target_;  // set while the last frame is still to be built
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<MeshRenderer*> meshes_;

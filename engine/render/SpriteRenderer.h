@@ -33,7 +33,8 @@ class SpriteRenderer : public Component {
   TextureHandle texture() const;
   // The texture coordinates drawn (flips applied): u0, v0, u1, v1.
   glm::vec4 uvRect() const;
-  bool isVisible() const { return visible_; }
+  // Seen by a camera in the last rendered frame.
+  bool isVisible() const;
 
   void OnEnable() override;
   void OnDisable() override;

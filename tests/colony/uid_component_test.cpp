@@ -120,6 +120,27 @@ TEST_F(UniqueIDTest, TheRegistryFollowsIdsAndRemoval) {
   (void)b;
 }
 
+// A grown colonist takes its child's id while the child still exists: the child going must not
+// take the grown one's registration with it. Both removal forms are covered.
+TEST_F(UniqueIDTest, RemovalKeepsARegistrationThatAnotherObjectNowHolds) {
+  for (bool immediate : {false, true}) {
+    SCOPED_TRACE(immediate ? "immediate" : "delayed");
+    UniqueID* child = Make("Child", "kid");
+    UniqueID* grown = Make("Grown", "kid");
+    ASSERT_EQ(UniqueID::GetByID("kid"), &grown->gameObject());
+    if (immediate) {
+      world.DestroyImmediate(&child->gameObject());
+    } else {
+      world.Destroy(&child->gameObject());
+      world.Step(0.02f);
+    }
+    EXPECT_EQ(UniqueID::GetByID("kid"), &grown->gameObject());
+
+    world.DestroyImmediate(&grown->gameObject());
+    EXPECT_FALSE(UniqueID::HasID("kid"));  // its own registration still goes with it
+  }
+}
+
 TEST_F(UniqueIDTest, GenerateUIDRegistersAndTheEditorFormDoesNot) {
   UniqueID* id = Make("Door", "");
   id->uid_prefix = "door_";
