@@ -137,3 +137,23 @@ TEST_F(ColonistRest, HungerRunningOutWakesASleeperAndWithoutTheFlagNobodyRests) 
   StepHours(0.2f);
   EXPECT_FALSE(Sleeping(other));
 }
+
+TEST_F(ColonistRest, ARestSavedGoesOnAfterALoadAndStillEndsRested) {
+  const std::string uid = MakeAdult(0)->UID();
+  auto find = [&]() -> Colonist* {
+    for (Colonist* c : Colonist::colonist_list)
+      if (c->UID() == uid) return c;
+    return nullptr;
+  };
+  find()->GetAttributes()->SetAttribute(AttributeType::Energy, 20);
+  world->Step(0.01f);
+  ASSERT_TRUE(Sleeping(find()));
+  SaveAndReload();
+  ASSERT_TRUE(find());
+  StepHours(0.3f);
+  EXPECT_TRUE(Sleeping(find()));
+  EXPECT_TRUE(find()->GetAttributes()->IsResting()) << "a load gives the sleep back as the player's; it is the rest";
+  StepHours(1.7f);
+  EXPECT_FALSE(Sleeping(find())) << "woken rested, not left asleep until hunger runs out";
+  EXPECT_FALSE(SaveData::Get()->HasCustomInt(uid + "_rest"));
+}
