@@ -137,4 +137,13 @@ Construction* BuildingManager::PlaceBuilding(const std::shared_ptr<ConstructionD
   return site;
 }
 
+void BuildingManager::PlaceBuildingOfKind(const std::string& kind) {
+  std::shared_ptr<ConstructionData> type = ConstructionData::Get(kind);
+  if (!type) {
+    engine::Log::Warning("BuildingManager: no building kind \"" + kind + "\" to place");
+    return;
+  }
+  PlaceBuilding(type);
+}
+
 }  // namespace Quarrow

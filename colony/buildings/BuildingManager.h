@@ -8,6 +8,7 @@
 // building, whatever kind the slot is for.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -53,6 +54,9 @@ class BuildingManager : public engine::Component {
   // Nothing is placed without a free slot ("No available position for this building type." is
   // logged) or when the site cannot be made (the slot is freed again).
   Construction* PlaceBuilding(const std::shared_ptr<ConstructionData>& type);
+  // The same by kind id, for content: a scene binds it to a start hook to begin with a site.
+  // An unknown kind logs a warning.
+  void PlaceBuildingOfKind(const std::string& kind);
 
   // Positions count as one place when their squared distance is below 1e-10.
   static bool SamePosition(const glm::vec3& a, const glm::vec3& b);
@@ -64,6 +68,7 @@ class BuildingManager : public engine::Component {
   static void Describe(engine::TypeBuilder<T>& t) {
     engine::Component::Describe(t);
     t.Field("buildingSlots", &BuildingManager::buildingSlots);
+    t.Method("PlaceBuildingOfKind", &BuildingManager::PlaceBuildingOfKind);
   }
 
  private:

@@ -114,6 +114,8 @@ void Colonist::Rename(const std::string& name) {
 
 bool Colonist::CanDoWork(WorkBasic* work, Interactable* target) {
   if (!work) return false;
+  // A colonist gone to sleep by itself takes no work until it wakes.
+  if (const ColonistAttribute* needs = attributes.get(); needs && needs->IsResting()) return false;
   if (std::shared_ptr<SaveColonistData> record = SData(); record && !record->IsActionEnabled(work->id))
     return false;
   return work->CanDoWork(this, target);

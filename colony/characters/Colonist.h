@@ -74,7 +74,8 @@ class Colonist : public CSObject,
   // Nothing unless CanDoWork; ends the current work first.
   void StartWork(const std::shared_ptr<WorkBasic>& work, Interactable* target);
   void StopWork();
-  // False without a work or when the player switched it off for this colonist.
+  // False without a work, when the player switched it off for this colonist, or while it rests
+  // by itself (ColonistAttribute::IsResting).
   bool CanDoWork(WorkBasic* work, Interactable* target);
   // Cancels the automatic orders (and the automatic current one).
   void StopAutoAction();

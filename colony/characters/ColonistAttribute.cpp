@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "colony/behaviour/ActionBasic.h"
+#include "colony/buildings/Construction.h"
+#include "colony/buildings/House.h"
 #include "colony/characters/Character.h"
 #include "colony/characters/Colonist.h"
 #include "colony/combat/Destructible.h"
@@ -26,6 +29,13 @@ namespace {
 
 // Below this a need counts as depleted, and health as gone.
 constexpr float kDepleted = 0.01f;
+
+template <class Actions>
+std::shared_ptr<ActionBasic> SleepActionOf(const Actions& actions) {
+  for (const std::shared_ptr<ActionBasic>& action : actions)
+    if (action && action->IsSleepAction()) return action;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -72,6 +82,8 @@ void ColonistAttribute::OnUpdate() {
   if (!record) return;
   UpdateNeeds(*record, game->GetGameTimeSpeed() * engine::Time::deltaTime());
   UpdateAutoActions();
+  // After the start, when a load has given the saved orders back.
+  if (game->inited) UpdateAutoRest();
   const float health = GetAttributeValue(AttributeType::Health);
   if (destruct) destruct->hp = static_cast<int>(std::nearbyint(health));
   if (health < kDepleted && record->HasAttribute(AttributeType::Health)) {
@@ -109,6 +121,113 @@ void ColonistAttribute::UpdateAutoActions() {
   const auto* food = dynamic_cast<const ItemUseData*>(best->item.get());
   if (!food || food->hunger <= 0) return;
   colonist->UseItem(global, best->item);
+}
+
+bool ColonistAttribute::IsResting() const {
+  const Character* body = character.get();
+  if (!resting_ || !body) return false;
+  return body->IsAutoAction() || (adopted_ && body->IsSleeping());
+}
+
+void ColonistAttribute::MarkRest(bool resting) {
+  UniqueID* id = uid_ ? uid_.get() : GetComponent<UniqueID>();
+  SaveData* save = SaveData::Get();
+  if (!id || !save || id->uid.empty()) return;
+  const std::string key = id->GetSubUID(kRestTag);
+  if (resting)
+    save->SetCustomInt(key, 1);
+  else if (save->HasCustomInt(key))
+    save->RemoveCustomInt(key);
+}
+
+bool ColonistAttribute::IsRestMarked() const {
+  UniqueID* id = uid_ ? uid_.get() : GetComponent<UniqueID>();
+  const SaveData* save = SaveData::Get();
+  return id && save && !id->uid.empty() && save->GetCustomInt(id->GetSubUID(kRestTag)) != 0;
+}
+
+void ColonistAttribute::EndRest() {
+  resting_ = false;
+  adopted_ = false;
+  bed_.Reset(nullptr);
+  MarkRest(false);
+}
+
+void ColonistAttribute::UpdateAutoRest() {
+  Character* body = character.get();
+  Colonist* self = colonist.get();
+  if (!auto_sleep || !body || !self || !HasAttribute(AttributeType::Energy)) {
+    if (resting_) EndRest();
+    return;
+  }
+  if (!resting_ && IsRestMarked()) {
+    // Saved while resting: a load gives the sleep back as the player's order. Once it sleeps
+    // again the rest is its own; anything else of the player's meanwhile ends it.
+    if (body->IsSleeping()) {
+      resting_ = true;
+      adopted_ = true;
+      slept_ = true;
+    } else if (!self->IsManual() && (self->IsIdle() || self->IsAuto())) {
+      MarkRest(false);
+    } else {
+      return;
+    }
+  }
+  if (resting_) {
+    if (IsResting()) {
+      if (body->IsSleeping()) {
+        slept_ = true;
+        if (GetAttributeValue(AttributeType::Energy) >= kRestedShare * GetAttributeMax(AttributeType::Energy)) {
+          EndRest();
+          // Idle again: the colonist manager gives it a work on its next pass.
+          body->Stop();
+        }
+      }
+      return;
+    }
+    // Ended by something else: the player's order, hunger running out, or a bed it never got to.
+    if (!slept_ && bed_ && body->IsIdle()) no_bed_ = bed_;
+    EndRest();
+  }
+  if (!IsLow(AttributeType::Energy) || body->IsWaiting() || body->IsSleeping()) return;
+  // A walk the player ordered has no order of its own: not idle and not automatic.
+  if (self->IsManual() || (!self->IsAuto() && !self->IsIdle())) return;
+  Interactable* bed = FindBed();
+  std::shared_ptr<ActionBasic> sleep = bed ? SleepActionOf(bed->actions) : SleepActionOf(ActionBasic::GetAll());
+  if (!sleep || !sleep->CanDoAction(body, bed)) return;
+  self->StopWork();
+  resting_ = true;
+  adopted_ = false;
+  slept_ = false;
+  bed_.Reset(bed);
+  // First in the queue, so queued orders of the player's still follow it.
+  self->AutoOrderInterupt(sleep, bed);
+  if (body->IsAutoAction())
+    MarkRest(true);
+  else
+    EndRest();
+}
+
+Interactable* ColonistAttribute::FindBed() const {
+  const Character* body = character.get();
+  if (!body) return nullptr;
+  const glm::vec3 pos = transform().position();
+  Interactable* best = nullptr;
+  float best_dist = kBedRange;
+  for (Interactable* candidate : Interactable::GetAll()) {
+    if (!candidate || candidate == no_bed_.get() || !SleepActionOf(candidate->actions)) continue;
+    if (const Construction* building = candidate->GetComponent<Construction>(); building && !building->IsCompleted())
+      continue;
+    const float dist = glm::distance(candidate->transform().position(), pos);
+    if (!(dist < best_dist)) continue;
+    // A house sleeps as many as it houses; anything else as many as stand around it.
+    const House* house = candidate->GetComponent<House>();
+    const int places = house ? house->population : candidate->use_max;
+    if (Character::CountTargetingTarget(candidate) >= places) continue;
+    best = candidate;
+    best_dist = dist;
+  }
+  return best;
 }
 
 // ---- needs

@@ -2,7 +2,9 @@
 // A colonist's needs and skills. Each authored need (health, energy, hunger, ...) changes by its
 // rate per game hour of the colony's clock; a need below 0.01 is depleted and costs health (and
 // movement and gathering factors, reported only); health below 0.01 kills the colonist. A hungry
-// colonist eats from the colony's global stock by itself. Experience is kept per skill track and
+// colonist eats from the colony's global stock by itself, and a tired one that is not carrying out a
+// player's order stops its work and sleeps (in the nearest bed, else where it stands) until
+// rested. Experience is kept per skill track and
 // read as levels, whose bonuses go into the character's bonus sum.
 //
 // Nothing is kept here that a save must hold: values and experience live in the colonist's
@@ -38,6 +40,13 @@ class ColonistAttribute : public engine::Component, public AttackExperience {
   std::vector<std::shared_ptr<LevelData>> levels;          // its skill tracks
   bool auto_eat = true;                                    // eats by itself while hunger is low
   std::shared_ptr<GroupData> food_group;                   // what it eats by itself
+  // Sleeps by itself while energy is low and no order of the player's runs; wakes at
+  // kRestedShare of the energy maximum (or when hunger runs out, the sleep's own rule).
+  bool auto_sleep = true;
+  static constexpr float kRestedShare = 0.9f;
+  static constexpr float kBedRange = 100;  // how far a tired colonist walks to a bed
+  // Sub-id tag of the world-state mark of a rest, so a rest saved goes on as one after a load.
+  static constexpr const char* kRestTag = "rest";
 
   // Siblings, found at creation.
   engine::Ref<Character> character;
@@ -66,6 +75,8 @@ class ColonistAttribute : public engine::Component, public AttackExperience {
   float GetSpeedMult() const;   // max(move_speed_mult, 0.01)
   float GetGatherMult() const;  // max(gather_mult, 0.01)
   bool IsDepletingHP() const { return depleting; }
+  // On its way to a sleep of its own or asleep in it: it takes no work meanwhile.
+  bool IsResting() const;
 
   // ---- experience
   // Only for a track the record holds.
@@ -90,6 +101,7 @@ class ColonistAttribute : public engine::Component, public AttackExperience {
     t.Field("levels", &ColonistAttribute::levels);
     t.Field("auto_eat", &ColonistAttribute::auto_eat);
     t.Field("food_group", &ColonistAttribute::food_group);
+    t.Field("auto_sleep", &ColonistAttribute::auto_sleep);
   }
 
  private:
@@ -100,12 +112,24 @@ class ColonistAttribute : public engine::Component, public AttackExperience {
   void UpdateNeeds(SaveColonistData& record, float hours);
   // Eats one helpful food of `food_group` from the global stock while hunger is low.
   void UpdateAutoActions();
+  // Starts and ends the sleep of a tired colonist (auto_sleep).
+  void UpdateAutoRest();
+  // The nearest finished building listing a sleep action with a free place, or none.
+  Interactable* FindBed() const;
+  void EndRest();
+  void MarkRest(bool resting);
+  bool IsRestMarked() const;
   void OnDestructibleDeath();
   void LevelsChanged();
 
   engine::Ref<UniqueID> uid_;
   mutable ColonistRecordCache record_;
   engine::CallbackToken on_death_ = 0;
+  bool resting_ = false;             // the current automatic order is its own rest
+  bool slept_ = false;               // that rest has reached its sleep
+  bool adopted_ = false;             // a rest saved and given back by a load as the player's sleep
+  engine::Ref<Interactable> bed_;    // where it went to sleep; none: where it stood
+  engine::Ref<Interactable> no_bed_;  // a bed it could not reach last time
 };
 
 }  // namespace Quarrow

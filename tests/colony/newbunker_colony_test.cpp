@@ -55,9 +55,11 @@ TEST_F(NewBunkerColony, TwoDaysGatherEatAndBuildThenASaveCarriesOn) {
   EXPECT_GT(Stock("wood"), wood - storage_wood) << "wood gathered beyond what the storage took";
   EXPECT_GT(Stock("rock"), rock);
   EXPECT_GT(Stock("water"), water);
-  Construction* storage = Building("storage");
+  Construction* storage = nullptr;
+  for (Construction* c : Construction::GetAll())
+    if (c->GetComponent<UniqueID>()->uid == site_uid) storage = c;
   ASSERT_TRUE(storage);
-  EXPECT_EQ(storage->GetComponent<UniqueID>()->uid, site_uid);
+  EXPECT_EQ(storage->data->id, "storage");
   EXPECT_TRUE(storage->IsCompleted()) << "the site placed at the start was built";
 
   // Everyone ate while there was food, and nobody starved.

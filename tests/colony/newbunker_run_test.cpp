@@ -52,10 +52,14 @@ TEST_F(NewBunkerRun, ReportsTheColonyAfterTheHoursAsked) {
   EXPECT_TRUE(r["reached"].get<bool>());
   // 3 hours at 20 x 144 game seconds a real second, 60 frames a second.
   EXPECT_NEAR(r["frames"].get<int>(), 225, 2);
-  EXPECT_GE(r["inventory"]["wood"].get<int>(), 60) << "nothing spent, and the survivors gather";
+  EXPECT_GE(r["inventory"]["wood"].get<int>(), 60 - 10) << "nothing spent but the storage site's wood";
+  EXPECT_GT(r["inventory"]["rock"].get<int>(), 10) << "the survivors gather";
   EXPECT_EQ(r["colonists"]["alive"], 3);
-  EXPECT_EQ(r["buildings"]["by_state"]["completed"], 1);
   EXPECT_EQ(r["buildings"]["by_kind"]["headquarters"]["completed"], 1);
+  EXPECT_EQ(r["buildings"]["by_kind"]["storage"].value("constructing", 0) +
+                r["buildings"]["by_kind"]["storage"].value("completed", 0),
+            1)
+      << "the site the scene begins with";
   for (const char* key : {"colonists", "works", "research", "frame_ms", "wall_seconds"})
     EXPECT_TRUE(r.contains(key)) << key;
   EXPECT_GE(r["frame_ms"]["p99"].get<double>(), r["frame_ms"]["median"].get<double>());
@@ -78,7 +82,7 @@ TEST_F(NewBunkerRun, PlacesBuildingsAsAPlayerWouldAndTheColonistsBuildThem) {
           {{"--hours", "16"}, {"--speed", "20"}, {"--place", "storage,well"}, {"--report", ReportPath("r")}}),
       0);
   const engine::Json kinds = Report("r")["buildings"]["by_kind"];
-  EXPECT_EQ(kinds["storage"].value("completed", 0), 1) << kinds.dump();
+  EXPECT_EQ(kinds["storage"].value("completed", 0), 2) << "the scene's own site and the one placed; " << kinds.dump();
   EXPECT_EQ(kinds["well"].value("completed", 0), 1) << kinds.dump();
 }
 
