@@ -1,5 +1,7 @@
 #include "colony/buildings/Buildable.h"
 
+#include <algorithm>
+
 #include "colony/buildings/BuildControls.h"
 #include "colony/core/MaterialTool.h"
 #include "colony/core/TheAudio.h"
@@ -26,6 +28,10 @@ engine::Color Multiply(const engine::Color& a, const engine::Color& b) {
 }
 
 }  // namespace
+
+std::vector<Buildable*> Buildable::placing_list;
+
+void Buildable::OnRemove() { std::erase(placing_list, this); }
 
 void Buildable::OnCreate() {
   engine::GameObject& self = gameObject();
@@ -85,6 +91,7 @@ void Buildable::SetInteractive(bool on) {
 void Buildable::StartBuild() {
   if (killed) return;
   build_mode = true;
+  if (std::find(placing_list.begin(), placing_list.end(), this) == placing_list.end()) placing_list.push_back(this);
   SetInteractive(false);
   SetSolid(false);
   if (BuildControls* controls = BuildControls::Find(gameObject().world())) controls->SetBuildMode(*this);
@@ -96,6 +103,7 @@ void Buildable::FinishBuild() {
   engine::GameObject& self = gameObject();
   self.SetActive(true);
   build_mode = false;
+  std::erase(placing_list, this);
   SetSolid(true);
   SetInteractive(true);
   // A preview let go of on a touch screen was hidden; what is placed is seen.

@@ -40,6 +40,9 @@ class Buildable : public engine::Component, public PlacementPreview {
   engine::Ref<UniqueID> uid;
 
   bool build_mode = false;
+  // Every preview being placed, in every world: the colony screen asks this each frame instead of
+  // walking the world's components.
+  static std::vector<Buildable*> placing_list;
   bool visible_set = true;
   bool killed = false;  // placement cancelled; the object is going
   engine::Color prev_color = engine::Color::White();
@@ -72,6 +75,7 @@ class Buildable : public engine::Component, public PlacementPreview {
   void SetModelColor(const engine::Color& color, bool replace);
 
   void OnCreate() override;
+  void OnRemove() override;
   void OnUpdate() override;
 
   template <class T>

@@ -93,8 +93,9 @@ bool TheUI::IsPanelOpened() const {
 }
 
 bool TheUI::FindBuildMode(engine::World& world) {
-  for (const Buildable* preview : world.FindObjectsOfType<Buildable>())
-    if (preview->IsBuilding()) return true;
+  for (const Buildable* preview : Buildable::placing_list)
+    if (preview->IsBuilding() && &preview->gameObject().world() == &world && preview->isActiveAndEnabled())
+      return true;
   return false;
 }
 
