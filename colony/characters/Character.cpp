@@ -84,6 +84,8 @@ int BonusSlot(BonusType type) {
 
 void Character::OnCreate() {
   character_list.push_back(this);
+  // Known to the world objects from the start: the first look-up of a character would walk them all.
+  CharacterLink::CharacterOf(gameObject());
   FindSiblings();
   move_target = transform().position();
   last_target_pos = move_target;
@@ -251,15 +253,20 @@ void Character::UpdateRotation() {
 }
 
 void Character::DetectGrounded() {
-  const glm::vec3 from = transform().position() + glm::vec3(0, 0.1f, 0);
+  // Standing still, the answer stands; the slow update asks again in case the ground changed.
+  const glm::vec3 pos = transform().position();
+  if (grounded_fresh_ && pos == grounded_at_) return;
+  grounded_fresh_ = true;
+  grounded_at_ = pos;
   engine::RaycastHit hit;
-  is_grounded = PhysicsTool::RaycastCollisionLayer(from, glm::vec3(0, -(ground_detect_dist + 0.1f), 0), ground_layer,
-                                                   hit);
+  is_grounded = PhysicsTool::RaycastCollisionLayer(pos + glm::vec3(0, 0.1f, 0),
+                                                   glm::vec3(0, -(ground_detect_dist + 0.1f), 0), ground_layer, hit);
 }
 
 void Character::DetectFronted() {
+  // Only a walk is stopped by what is in front.
   const float len = glm::length(facing);
-  if (len <= kTiny) {
+  if (!is_moving || is_waiting || len <= kTiny) {
     is_fronted = false;
     return;
   }
@@ -305,6 +312,7 @@ void Character::UpdateBonus() {
 }
 
 void Character::SlowUpdate() {
+  grounded_fresh_ = false;
   if (current_order)
     if (Interactable* target = current_order->target.get()) {
       // A moving target is followed twice a second.

@@ -81,7 +81,7 @@ class Character : public engine::Component, public CharacterLink {
   int action_target_pos = 0;        // interaction slot chosen around the target
   float action_progress = 0;        // 0 at every action start
   bool is_grounded = false;
-  bool is_fronted = false;
+  bool is_fronted = false;  // something in front while walking; false when not walking
   bool is_waiting = false;
   bool is_dead = false;  // never false again
   float update_timer = 0;  // seconds since the last slow update
@@ -281,6 +281,8 @@ class Character : public engine::Component, public CharacterLink {
 
   // The record handle: valid while the world state, its character map and the id are unchanged.
   std::shared_ptr<SaveCharacterData> record_;
+  bool grounded_fresh_ = false;  // is_grounded was probed at grounded_at_ since the last slow update
+  glm::vec3 grounded_at_{0.0f};
   std::shared_ptr<SaveData> record_save_;  // held so that its address is never another's
   int32_t record_version_ = -1;
   std::string record_uid_;

@@ -142,8 +142,16 @@ void ColonistAttribute::MarkRest(bool resting) {
 
 bool ColonistAttribute::IsRestMarked() const {
   UniqueID* id = uid_ ? uid_.get() : GetComponent<UniqueID>();
-  const SaveData* save = SaveData::Get();
-  return id && save && !id->uid.empty() && save->GetCustomInt(id->GetSubUID(kRestTag)) != 0;
+  SaveData* save = SaveData::Get();
+  if (!id || !save || id->uid.empty()) return false;
+  // Asked every frame by every colonist; the key is built only when a custom number changed.
+  if (rest_mark_save_.get() != save || rest_mark_version_ != save->unique_ints.version() || rest_mark_uid_ != id->uid) {
+    rest_mark_ = save->GetCustomInt(id->GetSubUID(kRestTag)) != 0;
+    rest_mark_save_ = SaveData::GetShared();
+    rest_mark_version_ = save->unique_ints.version();
+    rest_mark_uid_ = id->uid;
+  }
+  return rest_mark_;
 }
 
 void ColonistAttribute::EndRest() {

@@ -128,6 +128,11 @@ class ColonistAttribute : public engine::Component, public AttackExperience {
   bool resting_ = false;             // the current automatic order is its own rest
   bool slept_ = false;               // that rest has reached its sleep
   bool adopted_ = false;             // a rest saved and given back by a load as the player's sleep
+  // The last reading of the rest mark, good while the save, its custom numbers and the id stay.
+  mutable std::shared_ptr<SaveData> rest_mark_save_;  // held so that its address is never another's
+  mutable int32_t rest_mark_version_ = -1;
+  mutable std::string rest_mark_uid_;
+  mutable bool rest_mark_ = false;
   engine::Ref<Interactable> bed_;    // where it went to sleep; none: where it stood
   engine::Ref<Interactable> no_bed_;  // a bed it could not reach last time
 };

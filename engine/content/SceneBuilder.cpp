@@ -21,6 +21,7 @@ bool IsObjectKey(const std::string& key) {
 }  // namespace
 
 void SceneBuilder::FinishBuild(GameObject& root) {
+  ++root.world_.findable_version_;
   std::vector<GameObject*> stack{&root};
   while (!stack.empty()) {
     GameObject* o = stack.back();

@@ -136,6 +136,7 @@ GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
 
 void World::RegisterComponent(const std::shared_ptr<Component>& c) {
   c->creation_index_ = next_creation_index_++;
+  ++findable_version_;
   components_.push_back(c);
   if (c->frame_steps_) order_added_.push_back(c.get());
 }
@@ -169,6 +170,7 @@ void World::QueueStart(Component& c) {
 }
 
 void World::CreateAndEnable(GameObject& object) {
+  ++findable_version_;
   if (object.IsReleased() || object.removing_ || !object.activeInHierarchy()) return;
   EngineWalk walk(*this);
   object.ever_active_ = true;

@@ -97,11 +97,17 @@ class World {
   GameObject* Find(const std::string& name) const;  // first active object with that name
   GameObject* FindWithTag(const std::string& tag) const;
   std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+  // A miss is remembered until a component could have become findable, so asking every frame
+  // (or once for each of many objects) for a kind the scene lacks costs one walk, not one each.
   template <class T>
   T* FindObjectOfType(bool include_inactive = false) const {
+    auto& misses = find_misses_[include_inactive ? 1 : 0];
+    const auto missed = misses.find(std::type_index(typeid(T)));
+    if (missed != misses.end() && missed->second == findable_version_) return nullptr;
     for (const auto& c : components_)
       if (Findable(*c, include_inactive))
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    misses[std::type_index(typeid(T))] = findable_version_;
     return nullptr;
   }
   // In creation order.
@@ -292,6 +298,10 @@ class World {
   Component* routine_owner_ = nullptr;
   World* previous_current_ = nullptr;
   std::unordered_map<std::type_index, std::shared_ptr<void>> resources_;
+  // Moves on whenever a component may have become findable: registered, its object finished
+  // building, or its object became active.
+  uint64_t findable_version_ = 1;
+  mutable std::unordered_map<std::type_index, uint64_t> find_misses_[2];
 };
 
 }  // namespace engine
