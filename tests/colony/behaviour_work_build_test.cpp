@@ -1,6 +1,6 @@
 // The build work as the colony runs it: a site gets one builder, paid once, built, and the builder
-// freed; a site that cannot be paid waits; a site that goes or is finished while the builder walks
-// to it costs nothing and frees the builder; a save in the middle of the work loses nothing, and
+// freed; a site that cannot be paid waits; a site that goes, is finished or can no longer be paid
+// while the builder walks to it costs nothing and frees the builder; a save in the middle of the work loses nothing, and
 // the builder carries on as on the player's order.
 #include <gtest/gtest.h>
 
@@ -97,12 +97,14 @@ TEST_F(BuildWorkTest, ASiteThatGoesOrIsFinishedWhileTheBuilderWalksCostsNothingA
     const char* name;
     std::function<void(Construction*)> change;
     bool stays;  // the building is still there afterwards
+    int stock;   // wood held afterwards
   };
   const std::vector<Case> cases = {
-      {"cancelled", [](Construction* s) { s->CancelConstruct(); }, false},
-      {"killed", [](Construction* s) { s->Kill(); }, false},
-      {"its object destroyed", [this](Construction* s) { world->Destroy(&s->gameObject()); }, false},
-      {"finished by other means", [](Construction* s) { s->FinishProgress(); }, true},
+      {"cancelled", [](Construction* s) { s->CancelConstruct(); }, false, 10},
+      {"killed", [](Construction* s) { s->Kill(); }, false, 10},
+      {"its object destroyed", [this](Construction* s) { world->Destroy(&s->gameObject()); }, false, 10},
+      {"finished by other means", [](Construction* s) { s->FinishProgress(); }, true, 10},
+      {"its cost spent elsewhere", [](Construction*) { SetStock("wood", 2); }, true, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,7 +121,11 @@ TEST_F(BuildWorkTest, ASiteThatGoesOrIsFinishedWhileTheBuilderWalksCostsNothingA
     EXPECT_EQ(bool(ref), c.stays);
     EXPECT_FALSE(builder->IsWorking());
     EXPECT_TRUE(builder->IsIdle());
-    EXPECT_EQ(Stock("wood"), 10) << "nothing paid, nothing refunded";
+    EXPECT_EQ(Stock("wood"), c.stock) << "nothing paid, nothing refunded";
+    if (Construction* left = ref.get(); left && !left->IsCompleted()) {
+      EXPECT_FALSE(left->HasPaidCost());
+      EXPECT_EQ(left->GetProgress(), 0);
+    }
     world->DestroyImmediate(&builder->gameObject());
     if (Construction* left = ref.get()) left->Kill();
     world->Step(kFrame);

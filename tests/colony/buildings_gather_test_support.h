@@ -64,7 +64,8 @@ inline void WriteGatherContent(testing_support::TempContent& c) {
         "components": [ { "@type": "UniqueID", "uid": "authored_tree" } ] } ] })");
 }
 
-// The work assignment as a site sees it: a number of workers per interactable.
+// The work assignment as a site sees it: a number of workers per interactable. The tests set the
+// counts outright, so that the site's own rule is checked apart from how the colony assigns.
 class TestRoster : public engine::Component, public WorkRoster {
  public:
   std::map<const Interactable*, int> workers;
