@@ -4,6 +4,7 @@
 // loses nothing, and the worker carries on as on the player's order; a factory that goes while its worker walks frees the worker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,6 +68,30 @@ TEST_F(FactoryWorkTest, AFactoryTakesAsManyWorkersAsItWants) {
   // Later passes keep it so while they work (short of a full load).
   Run(1);
   EXPECT_EQ(Manager().CountWorkingOn(target), 1);
+}
+
+TEST_F(FactoryWorkTest, GoodsAreNeitherLostNorMadeTwiceWhileWorkersComeAndGoUntilTheWoodIsUsedUp) {
+  SetStock("wood", 40);
+  MakePost(-5, 0, "Store");
+  Factory* factory = Workshop(6);
+  factory->SetWorkerAmount(2);
+  for (float x : {0.0f, 1.0f, 2.0f}) MakeAdult(x);
+  int most_working = 0;
+  bool balanced = true;
+  for (float t = 0; t < 20; t += kFrame) {
+    world->Step(kFrame);
+    balanced = balanced && 40 - Stock("wood") == 2 * PlanksMade(factory);
+    most_working = std::max(most_working, Manager().CountWorkingOn(factory->GetInteractable()));
+  }
+  EXPECT_TRUE(balanced) << "at some frame a plank was unpaid or lost";
+  EXPECT_EQ(Stock("wood"), 0);
+  EXPECT_EQ(PlanksMade(factory), 20);
+  EXPECT_GE(Stock("plank"), 15) << "every full load reached the store";
+  EXPECT_EQ(most_working, 2) << "as many as it wants, no more";
+  for (Colonist* c : Colonist::GetAll()) {
+    EXPECT_FALSE(c->IsWorking()) << "nothing left to make";
+    EXPECT_EQ(Count(c->GetInventory(), "plank"), 0);
+  }
 }
 
 TEST_F(FactoryWorkTest, AWorkerWhoseFactoryCannotProduceIsFreedAndSentBackOnceItCan) {
