@@ -1,6 +1,6 @@
 // The build work as the colony runs it: a site gets one builder, paid once, built, and the builder
 // freed; a site that cannot be paid waits; a site that goes, is finished or can no longer be paid
-// while the builder walks to it costs nothing and frees the builder; a save in the middle of the work loses nothing, and
+// while the builder walks to it or builds it frees the builder and costs only what was paid; a save in the middle of the work loses nothing, and
 // the builder carries on as on the player's order.
 #include <gtest/gtest.h>
 
@@ -92,19 +92,24 @@ TEST_F(BuildWorkTest, ASiteTheStockCannotPayWaitsForItsCostAndAPaidOneNeedsNone)
   }
 }
 
-TEST_F(BuildWorkTest, ASiteThatGoesOrIsFinishedWhileTheBuilderWalksCostsNothingAndFreesTheBuilder) {
+TEST_F(BuildWorkTest, ASiteThatGoesOrIsFinishedUnderTheWorkFreesTheBuilderAndCostsOnlyWhatWasPaid) {
   struct Case {
     const char* name;
+    bool building;  // the change comes once the builder has paid and begun, else while it walks there
     std::function<void(Construction*)> change;
     bool stays;  // the building is still there afterwards
-    int stock;   // wood held afterwards
+    int stock;   // wood held afterwards, of 10; the site costs 3
   };
   const std::vector<Case> cases = {
-      {"cancelled", [](Construction* s) { s->CancelConstruct(); }, false, 10},
-      {"killed", [](Construction* s) { s->Kill(); }, false, 10},
-      {"its object destroyed", [this](Construction* s) { world->Destroy(&s->gameObject()); }, false, 10},
-      {"finished by other means", [](Construction* s) { s->FinishProgress(); }, true, 10},
-      {"its cost spent elsewhere", [](Construction*) { SetStock("wood", 2); }, true, 2},
+      {"cancelled on the way", false, [](Construction* s) { s->CancelConstruct(); }, false, 10},
+      {"killed on the way", false, [](Construction* s) { s->Kill(); }, false, 10},
+      {"its object destroyed on the way", false, [this](Construction* s) { world->Destroy(&s->gameObject()); },
+       false, 10},
+      {"finished by other means on the way", false, [](Construction* s) { s->FinishProgress(); }, true, 10},
+      {"its cost spent elsewhere on the way", false, [](Construction*) { SetStock("wood", 2); }, true, 2},
+      {"cancelled while built: refunded", true, [](Construction* s) { s->CancelConstruct(); }, false, 10},
+      {"killed while built", true, [](Construction* s) { s->Kill(); }, false, 7},
+      {"finished by other means while built", true, [](Construction* s) { s->FinishProgress(); }, true, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,14 +119,18 @@ TEST_F(BuildWorkTest, ASiteThatGoesOrIsFinishedWhileTheBuilderWalksCostsNothingA
     Colonist* builder = MakeAdult(0);
     Manager().SlowUpdate();
     ASSERT_TRUE(builder->IsWorking());
-    Run(0.5f);  // on its way: 30 units take 3 seconds
-    ASSERT_FALSE(site->HasPaidCost());
+    if (c.building) {
+      ASSERT_TRUE(RunUntil([&] { return site->GetProgress() > 0.2f; }, 5));
+    } else {
+      Run(0.5f);  // on its way: 30 units take 3 seconds
+      ASSERT_FALSE(site->HasPaidCost());
+    }
     c.change(site);
     Run(4);
     EXPECT_EQ(bool(ref), c.stays);
     EXPECT_FALSE(builder->IsWorking());
     EXPECT_TRUE(builder->IsIdle());
-    EXPECT_EQ(Stock("wood"), c.stock) << "nothing paid, nothing refunded";
+    EXPECT_EQ(Stock("wood"), c.stock);
     if (Construction* left = ref.get(); left && !left->IsCompleted()) {
       EXPECT_FALSE(left->HasPaidCost());
       EXPECT_EQ(left->GetProgress(), 0);
