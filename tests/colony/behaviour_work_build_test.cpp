@@ -1,7 +1,7 @@
 // The build work as the colony runs it: a site gets one builder, paid once, built, and the builder
 // freed; a site that cannot be paid waits; a site that goes, is finished or can no longer be paid
-// while the builder walks to it or builds it frees the builder and costs only what was paid; a save in the middle of the work loses nothing, and
-// the builder carries on as on the player's order.
+// while the builder walks to it or builds it frees the builder and costs only what was paid; a
+// save in the middle of the work loses nothing, and the builder carries on as on the player's order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,7 +26,7 @@ TEST_F(BuildWorkTest, ASiteIsPaidOnceBuiltByOneColonistAndTheBuilderIsFreedAfter
 
   ASSERT_TRUE(RunUntil([&] { return site->IsCompleted(); }, 5));
   EXPECT_EQ(Stock("wood"), 7) << "the cost, once";
-  // A work's site is not worked at once it stands: the builder stands, and the next pass ends the work.
+  // Built on a work's order, it is not worked afterwards: the builder stands, the next pass ends the work.
   Run(1.1f);
   EXPECT_FALSE(builder->IsWorking());
   EXPECT_TRUE(builder->IsIdle());
@@ -187,7 +187,8 @@ TEST_F(BuildWorkTest, WhatIsNoSiteUnderConstructionIsNeitherOfferedNorWorkedNorO
     const char* name;
     Interactable* target;
   };
-  const std::vector<Case> cases = {{"no target", nullptr}, {"no construction", post}, {"a completed building", done->GetInteractable()}};
+  const std::vector<Case> cases = {
+      {"no target", nullptr}, {"no construction", post}, {"a completed building", done->GetInteractable()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(work->CanDoWork(colonist, c.target));

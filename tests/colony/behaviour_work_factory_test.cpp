@@ -1,7 +1,8 @@
 // The factory work as the colony runs it: a workshop built by the colony is then worked, its
 // goods carried to the store; it takes only as many workers as it wants; a worker whose factory
 // can no longer produce is freed and sent back once it can; a save in the middle of the work
-// loses nothing, and the worker carries on as on the player's order; a factory that goes while its worker walks frees the worker.
+// loses nothing, and the worker carries on as on the player's order; a factory that goes while
+// its worker walks frees the worker.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,16 +54,13 @@ TEST_F(FactoryWorkTest, AFactoryTakesAsManyWorkersAsItWants) {
   MakeAdult(0);
   MakeAdult(1);
   MakeAdult(2);
-  struct Step {
-    int wanted;
-    int working;
-  };
-  for (const Step& s : std::vector<Step>{{1, 1}, {3, 3}, {2, 2}, {0, 0}, {1, 1}}) {
-    SCOPED_TRACE("wanted " + std::to_string(s.wanted));
-    factory->SetWorkerAmount(s.wanted);
+  // Three colonists are free, so each time exactly the number wanted works there.
+  for (int wanted : {1, 3, 2, 0, 1}) {
+    SCOPED_TRACE("wanted " + std::to_string(wanted));
+    factory->SetWorkerAmount(wanted);
     for (int pass = 0; pass < 3; ++pass) Manager().SlowUpdate();  // a pass sends one worker at most
-    EXPECT_EQ(Manager().CountWorkingOn(target), s.working);
-    EXPECT_EQ(factory->CountAssignedWorkers(), s.working);
+    EXPECT_EQ(Manager().CountWorkingOn(target), wanted);
+    EXPECT_EQ(factory->CountAssignedWorkers(), wanted);
     EXPECT_EQ(FactoryWork()->CanBeAutoAssigned(target), false) << "full";
   }
   // Later passes keep it so while they work (short of a full load).

@@ -22,8 +22,9 @@ namespace Quarrow::Testing {
 
 // Works "build" and "factory" (priority 1, range 100). Kinds: shack (3 wood, 1 game hour of work),
 // workshop (free, 1 game hour; a factory of planks wanting one worker once built, 20 cargo of its
-// own: a worker's full load of 10 leaves room to go on). Recipes: plank (2 wood, 0.5 game hours, 2 cargo), charm (needs a completed shack, 0.5 game
-// hours). The adult carries 10 cargo and builds 1.25 times as fast as an unbonused builder.
+// own: a worker's full load of 10 leaves room to go on). Recipes: plank (2 wood, 0.5 game hours,
+// 2 cargo), charm (needs a completed shack, 0.5 game hours). The adult carries 10 cargo and builds
+// 1.25 times as fast as an unbonused builder.
 inline void WriteWorkContent(testing_support::TempContent& c) {
   auto asset = [&](const std::string& path, const std::string& json) { c.Write("assets/" + path + ".json", json); };
   asset("attributes/hunger", R"({ "@type": "AttributeData", "type": "Hunger", "value_per_hour": 0 })");
