@@ -237,7 +237,7 @@ TEST_F(FactoryTest, WorkIsOfferedWhereFewerCharactersComeThanAreWanted) {
 
   // A character heading for the near one fills it; the far one still wants one more.
   Colonist* worker = AddColonist({0, 0, 20});
-  near->GetInteractable()->ClaimSlot(worker->GetCharacter(), 0);
+  worker->GetCharacter()->MoveToTarget(near->GetInteractable(), true);
   EXPECT_EQ(near->CountAssignedWorkers(), 1);
   EXPECT_EQ(near->GetWarning(), "") << "someone is coming";
   EXPECT_EQ(Factory::GetNearestUnassigned({0, 0, 0}, 1000), far);
