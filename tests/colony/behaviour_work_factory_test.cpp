@@ -1,8 +1,8 @@
 // The factory work as the colony runs it: a workshop built by the colony is then worked, its
 // goods carried to the store; it takes only as many workers as it wants; a worker whose factory
-// can no longer produce is freed and sent back once it can; a save in the middle of the work
-// loses nothing, and the worker carries on as on the player's order; a factory that goes while
-// its worker walks frees the worker.
+// can no longer produce (or fills up) is freed and sent back once it can; a save in the middle of
+// the work loses nothing, and the worker carries on as on the player's order; a factory that goes
+// while its worker walks frees the worker.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,6 +136,31 @@ TEST_F(FactoryWorkTest, AWorkerWhoseFactoryCannotProduceIsFreedAndSentBackOnceIt
     factory->GetComponent<Construction>()->Kill();
     world->Step(kFrame);
   }
+}
+
+TEST_F(FactoryWorkTest, AFactoryThatFillsUpFreesItsWorkerUntilItsGoodsAreTakenOut) {
+  SetStock("wood", 20);
+  Factory* factory = Workshop(6);
+  // No room for a sixth plank, and the worker takes a load only from a factory that can go on.
+  factory->GetInventory()->cargo_max = 10;
+  std::vector<bool> notices;
+  factory->onInventoryFull.Add([&](bool full) { notices.push_back(full); });
+  Colonist* colonist = MakeAdult(0);
+  ASSERT_TRUE(RunUntil([&] { return Count(factory->GetInventory(), "plank") == 5; }, 6));
+  Run(1.1f);
+  EXPECT_EQ(Count(factory->GetInventory(), "plank"), 5);
+  EXPECT_EQ(Stock("wood"), 10);
+  EXPECT_FALSE(colonist->IsWorking());
+  EXPECT_EQ(FactoryWork()->FindBestTarget(glm::vec3(0)), nullptr);
+  EXPECT_EQ(notices, std::vector<bool>{true});
+
+  factory->TransferInventoryToGlobal();
+  EXPECT_EQ(Stock("plank"), 5);
+  EXPECT_EQ(notices, (std::vector<bool>{true, false}));
+  Manager().SlowUpdate();
+  EXPECT_EQ(colonist->GetWork(), FactoryWork().get());
+  ASSERT_TRUE(RunUntil([&] { return Count(factory->GetInventory(), "plank") == 1; }, 3));
+  EXPECT_EQ(20 - Stock("wood"), 2 * PlanksMade(factory));
 }
 
 TEST_F(FactoryWorkTest, ASaveInTheMiddleOfTheWorkKeepsTheFactoryItsGoodsAndItsWorker) {
