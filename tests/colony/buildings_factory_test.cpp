@@ -12,7 +12,8 @@
 namespace Quarrow::Testing {
 namespace {
 
-// Works at a factory every frame as a colonist with a factory bonus does.
+// Works at a factory every frame as a colonist with a factory bonus does. Kept apart from a
+// colonist so that each row sets the bonus exactly and nothing but the factory adds it up.
 class Worker : public engine::Component {
  public:
   engine::Ref<Factory> factory;
@@ -147,7 +148,7 @@ TEST_F(FactoryTest, TheWarningIsTheLastConditionThatHolds) {
     EXPECT_EQ(factory->GetWarning(), c.warning);
     factory->UnselectItem();
     EXPECT_EQ(factory->GetWarning(), "") << "no recipe, no warning";
-    for (StandInColonist* s : world->FindObjectsOfType<StandInColonist>()) world->DestroyImmediate(&s->gameObject());
+    RemoveColonists();
     world->DestroyImmediate(&house->gameObject());
     world->DestroyImmediate(&factory->gameObject());
   }
@@ -235,8 +236,8 @@ TEST_F(FactoryTest, WorkIsOfferedWhereFewerCharactersComeThanAreWanted) {
   EXPECT_EQ(Factory::GetNearestUnassigned({0, 0, 0}, 30), nullptr) << "range is strict";
 
   // A character heading for the near one fills it; the far one still wants one more.
-  StandInColonist* worker = world->CreateObject("Worker")->AddComponent<StandInColonist>();
-  near->GetInteractable()->ClaimSlot(worker->AsCharacter(), 0);
+  Colonist* worker = AddColonist({0, 0, 20});
+  worker->GetCharacter()->MoveToTarget(near->GetInteractable(), true);
   EXPECT_EQ(near->CountAssignedWorkers(), 1);
   EXPECT_EQ(near->GetWarning(), "") << "someone is coming";
   EXPECT_EQ(Factory::GetNearestUnassigned({0, 0, 0}, 1000), far);

@@ -123,8 +123,10 @@ TEST_F(GatherableTest, ASavedStockIsLoadedAsItIsAndAnEmptyOneWaitsForTheNextChan
 
 TEST_F(GatherableTest, ARequiredToolIsAskedOfTheCharacterOnly) {
   Gatherable* rock = Place<Gatherable>("Rock", {20, 0, 0});
-  auto* worker = world->CreateObject("Worker")->AddComponent<TestWorker>();
-  Character* character = worker->AsCharacter();
+  TestTools* worker = Worker({40, 0, 0});
+  ASSERT_TRUE(worker);
+  Character* character = CharacterOf(worker);
+  ASSERT_TRUE(character);
   EXPECT_TRUE(rock->CanHarvest());
   EXPECT_FALSE(rock->CanHarvest(character));
   EXPECT_FALSE(rock->CanHarvest(nullptr));

@@ -1,8 +1,8 @@
 #pragma once
 // Shared pieces of the work-site, gathering and zone tests: a private content folder with two
 // resources, a gathering building, the zone template and a colony scene holding a scene-placed
-// tree; stand-ins for the work assignment and a character's tools; helpers to open, save and
-// reload the scene.
+// tree; a colonist kind; stand-ins for the work assignment and a character's tools; helpers to
+// open, save and reload the scene.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,9 +13,10 @@
 #include "colony/buildings/Gatherable.h"
 #include "colony/buildings/ToolCarrier.h"
 #include "colony/buildings/WorkRoster.h"
+#include "colony/characters/Character.h"
+#include "colony/characters/Colonist.h"
 #include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
-#include "colony/world/CharacterLink.h"
 #include "colony/world/Interactable.h"
 #include "content_test_support.h"
 #include "engine/core/GameObject.h"
@@ -28,7 +29,7 @@ namespace Quarrow::Testing {
 
 // Content: items wood and stone, the group picks; a tree (3 wood, removed 0.5 s after its last
 // unit), a rock (stone, needs a pick), a mill (a gathering building, a construction of 1 game
-// hour), the zone template with its circle. Scene "GatherTest": the colony's controllers and a
+// hour), the zone template with its circle, a colonist kind "hand" with a body of its own. Scene "GatherTest": the colony's controllers and a
 // tree placed by the author at (5, 0, 0) under the id "authored_tree".
 inline void WriteGatherContent(testing_support::TempContent& c) {
   auto asset = [&](const std::string& path, const std::string& json) { c.Write("assets/" + path + ".json", json); };
@@ -50,6 +51,11 @@ inline void WriteGatherContent(testing_support::TempContent& c) {
       { "@type": "Construction", "data": "buildings/mill" }, { "@type": "GatherBuilding" } ] })");
   c.Write("templates/Zone.json", R"({ "name": "Zone", "components": [ )" + site + R"(, { "@type": "Buildable" },
       { "@type": "Zone", "zone_circle": "Circle" } ], "children": [ { "name": "Circle" } ] })");
+  asset("colonists/hand", R"({ "@type": "ColonistData", "id": "hand", "title": "Hand", "template": "Hand" })");
+  c.Write("templates/Hand.json", R"({ "name": "Hand", "components": [
+      { "@type": "UniqueID" }, { "@type": "Selectable" }, { "@type": "Interactable" },
+      { "@type": "Inventory", "global": false, "cargo_max": 4 }, { "@type": "Character" },
+      { "@type": "Colonist", "data": "colonists/hand" } ] })");
   c.Write("scenes/GatherTest.json", R"({ "scene": "GatherTest", "objects": [
       { "name": "TheGame", "components": [ { "@type": "TheGame" } ] },
       { "name": "TheData", "components": [
@@ -58,7 +64,8 @@ inline void WriteGatherContent(testing_support::TempContent& c) {
         "components": [ { "@type": "UniqueID", "uid": "authored_tree" } ] } ] })");
 }
 
-// The work assignment as a site sees it: a number of workers per interactable.
+// The work assignment as a site sees it: a number of workers per interactable. The tests set the
+// counts outright, so that the site's own rule is checked apart from how the colony assigns.
 class TestRoster : public engine::Component, public WorkRoster {
  public:
   std::map<const Interactable*, int> workers;
@@ -68,12 +75,11 @@ class TestRoster : public engine::Component, public WorkRoster {
   }
 };
 
-// A character and, when it has one, its equipment of one group.
-class TestWorker : public engine::Component, public CharacterLink, public ToolCarrier {
+// Equipment of one group (none while `equipped` is unset), put on a real colonist: the tool is
+// what the tests vary, and the colony's characters carry no equipment component of their own.
+class TestTools : public engine::Component, public ToolCarrier {
  public:
   const GroupData* equipped = nullptr;
-  Character* AsCharacter() override { return reinterpret_cast<Character*>(this); }
-  bool IsColonist() const override { return true; }
   bool HasEquipmentOf(const GroupData& group) const override { return equipped == &group; }
 };
 
@@ -94,6 +100,15 @@ class GatherTest : public ColonySceneTest {
     if (UniqueID* id = o ? o->GetComponent<UniqueID>() : nullptr) id->SetUID(UniqueID::GenerateUniqueID(11, 17));
     world->Step(0.01f);
     return o ? o->GetComponent<T>() : nullptr;
+  }
+  // A colonist of kind "hand" at `pos` carrying the tools stand-in.
+  TestTools* Worker(const glm::vec3& pos) {
+    Colonist* colonist = Colonist::Create(ColonistData::Get("hand"), pos, glm::quat(1, 0, 0, 0));
+    if (!colonist) return nullptr;
+    return colonist->gameObject().AddComponent<TestTools>();
+  }
+  static Character* CharacterOf(TestTools* tools) {
+    return tools ? tools->GetComponent<Character>() : nullptr;
   }
   Gatherable* Authored() const {
     for (Gatherable* g : Gatherable::GetAll())

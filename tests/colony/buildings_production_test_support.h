@@ -1,30 +1,24 @@
 #pragma once
 // Shared pieces of the production, storage and trade tests: the building tests' scene with a few
-// more kinds (recipes, a colonist kind, an NPC kind, trade goods), a stand-in colonist that counts
-// in the population as a colonist does, and helpers that put a factory, storage or house together
-// in code.
+// more kinds (recipes, a colonist kind, an NPC kind, trade goods), and helpers that put a factory,
+// storage, house or colonist together in code.
 #include <string>
 
 #include "buildings_test_support.h"
 #include "colony/buildings/Factory.h"
 #include "colony/buildings/House.h"
 #include "colony/buildings/Storage.h"
+#include "colony/characters/Character.h"
+#include "colony/characters/Colonist.h"
 #include "colony/core/UniqueID.h"
-#include "colony/world/CharacterLink.h"
 #include "colony/world/Interactable.h"
 #include "colony/world/Inventory.h"
 
 namespace Quarrow::Testing {
 
-// Counts in the population: a character that says it is a colonist.
-class StandInColonist : public engine::Component, public CharacterLink {
- public:
-  Character* AsCharacter() override { return reinterpret_cast<Character*>(this); }
-  bool IsColonist() const override { return true; }
-};
-
 // Recipes: plank (item, size 2, 2 wood, 2 h), settler (colonist, 1 wood, 1 h), crew (group of
-// settlers), merchant (NPC, 1 h). Trade goods: coin (currency), gem (trade cost 5), berry (3),
+// settlers), merchant (NPC, 1 h). A colonist kind "hand" (no recipe) with a body of its own, for
+// the colonists the tests place. Trade goods: coin (currency), gem (trade cost 5), berry (3),
 // dust (1), all in the goods group but dust.
 inline void WriteProductionContent(testing_support::TempContent& c) {
   auto asset = [&](const std::string& path, const std::string& json) { c.Write("assets/" + path + ".json", json); };
@@ -40,6 +34,11 @@ inline void WriteProductionContent(testing_support::TempContent& c) {
   asset("items/gem", R"({ "@type": "ItemData", "id": "gem", "title": "Gem", "trade_cost": 5, "groups": ["groups/goods"] })");
   asset("items/berry", R"({ "@type": "ItemData", "id": "berry", "title": "Berry", "trade_cost": 3, "groups": ["groups/goods"] })");
   asset("items/dust", R"({ "@type": "ItemData", "id": "dust", "title": "Dust", "trade_cost": 1 })");
+  asset("colonists/hand", R"({ "@type": "ColonistData", "id": "hand", "title": "Hand", "template": "Hand" })");
+  c.Write("templates/Hand.json", R"({ "name": "Hand", "components": [
+      { "@type": "UniqueID" }, { "@type": "Selectable" }, { "@type": "Interactable" },
+      { "@type": "Inventory", "global": false, "cargo_max": 4 }, { "@type": "Character" },
+      { "@type": "Colonist", "data": "colonists/hand" } ] })");
   c.Write("templates/Merchant.json", R"({ "name": "Merchant", "rotation": [0, 90, 0], "components": [
       { "@type": "UniqueID" }, { "@type": "Selectable" }, { "@type": "NPC" } ] })");
 }
@@ -74,8 +73,18 @@ class ProductionTest : public BuildingTest {
     world->Step(0.01f);
     return factory;
   }
+  // A colonist of kind "hand" at `pos`, past its first frame.
+  Colonist* AddColonist(const glm::vec3& pos = glm::vec3(0)) {
+    Colonist* colonist = Colonist::Create(ColonistData::Get("hand"), pos, glm::quat(1, 0, 0, 0));
+    world->Step(0.01f);
+    return colonist;
+  }
   void AddColonists(int n) {
-    for (int i = 0; i < n; ++i) world->CreateObject("Colonist")->AddComponent<StandInColonist>();
+    for (int i = 0; i < n; ++i) AddColonist(glm::vec3(-20.0f - 2.0f * float(i), 0, 0));
+  }
+  void RemoveColonists() {
+    const std::vector<Colonist*> all = Colonist::GetAll();
+    for (Colonist* c : all) world->DestroyImmediate(&c->gameObject());
   }
   House* AddHouse(int population) {
     House* house = Site("House", {50, 0, 0})->AddComponent<House>();

@@ -1,7 +1,6 @@
 #pragma once
 // Shared pieces of the building tests: a private content folder with building kinds, their
-// templates and a colony scene holding a stock and a slot manager; a stand-in for the damageable
-// component (there is none yet) that dies through the Selectable's removal as that one will; and
+// templates (each one damageable) and a colony scene holding a stock and a slot manager; and
 // helpers to build, save and reload.
 #include <gtest/gtest.h>
 

@@ -81,12 +81,11 @@ TEST_F(TradeTest, TradesMoveOneUnitAndRefuseWhatCannotBePaidOrSold) {
 }
 
 TEST_F(TradeTest, AnOpenShopHoldsTheGameplayPauseAndForgetsACustomerThatDies) {
-  engine::GameObject* shopper = world->CreateObject("Shopper");
-  StandInColonist* link = shopper->AddComponent<StandInColonist>();
-  trader->OpenTrade(link->AsCharacter());
+  Colonist* shopper = AddColonist({0, 0, 38});
+  trader->OpenTrade(shopper->GetCharacter());
   EXPECT_TRUE(TheGame::Get()->IsPaused());
-  EXPECT_EQ(trader->GetCustomer(), link->AsCharacter());
-  world->DestroyImmediate(shopper);
+  EXPECT_EQ(trader->GetCustomer(), shopper->GetCharacter());
+  world->DestroyImmediate(&shopper->gameObject());
   EXPECT_EQ(trader->GetCustomer(), nullptr);
   trader->CloseTrade();
   EXPECT_FALSE(TheGame::Get()->IsPaused());

@@ -183,9 +183,11 @@ TEST_F(ZoneTest, SearchesSkipWhatWentSinceTheLastRefreshAndThePriorityLeavesHost
   friend_object->AddComponent<Destructible>()->target_team = AttackTeam::Ally;
   Zone* zone = Placed({0, 0, 0}, 12);
   ASSERT_TRUE(zone);
-  auto* worker = world->CreateObject("Worker")->AddComponent<TestWorker>();
+  TestTools* worker = Worker({0, 0, 60});
+  ASSERT_TRUE(worker);
   worker->equipped = rock->harvest_tool.get();
-  Character* character = worker->AsCharacter();
+  Character* character = CharacterOf(worker);
+  ASSERT_TRUE(character);
 
   EXPECT_EQ(zone->CountGatherablesInZone(), 2);
   EXPECT_EQ(zone->GetDestructiblesInZone(), std::vector<Destructible*>{enemy}) << "allies are not cleared";
