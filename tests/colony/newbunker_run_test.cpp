@@ -97,9 +97,10 @@ TEST_F(NewBunkerRun, TheSameSeedGivesTheSameReport) {
         0);
     return Report(name);
   };
+  // Another run between the two, so the second follows something else than the first did.
   const engine::Json first = run("7", "a");
-  const engine::Json second = run("7", "b");
   const engine::Json other = run("8", "c");
+  const engine::Json second = run("7", "b");
   // The whole report, the hash of the world state with it: nothing a run leaves behind in the
   // process changes the next one (the ctest "colony_run_repeats" compares separate processes).
   EXPECT_EQ(WithoutWallTimes(first), WithoutWallTimes(second)) << first.dump(1) << second.dump(1);
