@@ -48,7 +48,8 @@ constexpr float kOrderVolume = 0.4f;
 void Colonist::OnCreate() {
   CSObject::OnCreate();
   colonist_list.push_back(this);
-  ForgetWornNames();
+  // One that joins with a name (its record was kept) changes the names worn.
+  if (!WornName().empty()) ForgetWornNames();
   select.Reset(GetComponent<Selectable>());
   character.Reset(GetComponent<Character>());
   inventory.Reset(GetComponent<Inventory>());

@@ -219,7 +219,11 @@ class Colonist : public CSObject,
   // of who is alive or what they are called, and made again on the next question; a name given
   // to a new colonist is added to it as it stands.
   static void ForgetWornNames();
-  static void NoteNameGiven(const std::string& name);
+  // `own_record_made`: the colonist records changed since the count by this colonist's new,
+  // nameless record only.
+  static void NoteNameGiven(const std::string& name, bool own_record_made = false);
+  // The name its record holds while it lives; "" without one (the record is not made).
+  std::string WornName() const;
   void UpdateGrowth();
   void Grow();
   void PlayOrderSound(const std::shared_ptr<engine::AudioClip>& clip) const;

@@ -74,15 +74,29 @@ void Colonist::ForgetWornNames() {
     if (WornNames* worn = world->FindResource<WornNames>()) worn->valid = false;
 }
 
-void Colonist::NoteNameGiven(const std::string& name) {
+void Colonist::NoteNameGiven(const std::string& name, bool own_record_made) {
   engine::World* world = engine::World::CurrentOrNull();
   WornNames* worn = world ? world->FindResource<WornNames>() : nullptr;
   if (!worn || !worn->valid || name.empty()) return;
+  if (own_record_made) {
+    // The colonist records changed by this colonist's new one only, nameless until now.
+    if (const std::shared_ptr<SaveData> save = SaveData::GetShared(); save && save == worn->save.lock())
+      worn->version = save->colonists.version();
+  }
   if (!SameRecords(*worn)) {
     worn->valid = false;
     return;
   }
   ++worn->count[name];
+}
+
+std::string Colonist::WornName() const {
+  SaveData* save = SaveData::Get();
+  const std::string id = UID();
+  if (!save || id.empty() || IsDead()) return "";
+  // Looked up, not made: a colonist without a record wears no name.
+  const std::shared_ptr<SaveColonistData>* record = save->colonists.Find(id);
+  return record && *record ? (*record)->name : "";
 }
 
 QUARROW_COLONY_KIND(Colonist) {
@@ -151,9 +165,10 @@ Colonist* Colonist::Prepare(engine::GameObject& object, const std::shared_ptr<Co
   colonist->made_at_run_time_ = true;
   UniqueID* unique = object.GetComponent<UniqueID>();
   if (!unique) unique = object.AddComponent<UniqueID>();
+  const std::string worn_before = colonist->WornName();
   unique->SetUID(id);
   colonist->uid.Reset(unique);
-  ForgetWornNames();
+  if (colonist->WornName() != worn_before) ForgetWornNames();
   return colonist;
 }
 
@@ -171,13 +186,15 @@ Colonist* Colonist::CreateWith(const std::shared_ptr<ColonistData>& kind,
     body->scene = scene;
     body->pos = Vector3Data(pos);
     body->rot = QuaternionData(object->transform().rotation());
+    // Named before its record is made, so the names worn are still as they were counted.
+    const std::string name = kind->GetRandomUniqueName(look.get());
     std::shared_ptr<SaveColonistData> record = save->GetColonist(id);
     record->id = kind->id;
     record->scene = scene;
     record->spawned = true;
     record->skin = ColonistData::GetSkinID(look.get());
-    record->name = kind->GetRandomUniqueName(look.get());
-    NoteNameGiven(record->name);
+    record->name = name;
+    NoteNameGiven(record->name, true);
   }
   return colonist;
 }
@@ -242,6 +259,7 @@ void Colonist::Grow() {
   // The id belongs to the grown colonist from now on: this object gives it up without
   // unregistering the new one.
   if (UniqueID* own = uid.get()) own->uid.clear();
+  ForgetWornNames();
   Prepare(*object, kind, look, id);
   record->growth = 0;
   record->id = kind->id;
