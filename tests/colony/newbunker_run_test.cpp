@@ -88,23 +88,28 @@ TEST_F(NewBunkerRun, PlacesBuildingsAsAPlayerWouldAndTheColonistsBuildThem) {
 }
 
 TEST_F(NewBunkerRun, TheSameSeedGivesTheSameReport) {
-  // Long enough for the spawner to draw new trees at random places.
-  auto run = [&](const std::string& seed, const std::string& name) {
+  // 26 hours: long enough for the spawner to draw new trees at random places. 9 hours: the
+  // survivors are out at work when it ends, where how their slow updates were staggered shows.
+  auto run = [&](const std::string& seed, const std::string& hours, const std::string& name) {
     Forget();
     Clean();
     EXPECT_EQ(
-        RunCommand({{"--hours", "26"}, {"--speed", "40"}, {"--seed", seed}, {"--report", ReportPath(name)}}),
+        RunCommand({{"--hours", hours}, {"--speed", "40"}, {"--seed", seed}, {"--report", ReportPath(name)}}),
         0);
     return Report(name);
   };
   // Another run between the two, so the second follows something else than the first did.
-  const engine::Json first = run("7", "a");
-  const engine::Json other = run("8", "c");
-  const engine::Json second = run("7", "b");
+  const engine::Json first = run("7", "26", "a");
+  const engine::Json other = run("8", "26", "c");
+  const engine::Json second = run("7", "26", "b");
+  const engine::Json day_first = run("7", "9", "d");
+  const engine::Json day_second = run("7", "9", "e");
   // The whole report, the hash of the world state with it: nothing a run leaves behind in the
   // process changes the next one (the ctest "colony_run_repeats" compares separate processes).
   EXPECT_EQ(WithoutWallTimes(first), WithoutWallTimes(second)) << first.dump(1) << second.dump(1);
   EXPECT_EQ(first["world_hash"], second["world_hash"]);
+  EXPECT_EQ(WithoutWallTimes(day_first), WithoutWallTimes(day_second))
+      << day_first.dump(1) << day_second.dump(1);
   EXPECT_EQ(first["seed"], 7);
   EXPECT_EQ(first["day"], 2);
   EXPECT_NE(first["world_hash"], other["world_hash"]) << "the seed is what decides";
