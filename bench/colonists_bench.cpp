@@ -2,6 +2,7 @@
 // its needs and skills) around a headquarters, 5,000 resources that each want one worker, and the
 // packaged works. Measures one assignment pass of the colonist manager and one simulated second
 // (30 frames) of the whole colony; both should grow with the colonists, not with their square.
+// Also the name a new colonist is given, which should not grow with the colonists at all.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "colony/characters/Colonist.h"
 #include "colony/characters/ColonistManager.h"
 #include "colony/content/ColonistData.h"
+#include "colony/content/ColonistSkinData.h"
 #include "colony/content/ItemData.h"
 #include "colony/core/GameData.h"
 #include "colony/core/TheData.h"
@@ -109,5 +111,15 @@ void BM_ColonistSimulatedSecond(benchmark::State& state) {
   TheData::ClearRegistries();
 }
 BENCHMARK(BM_ColonistSimulatedSecond)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ColonistUniqueName(benchmark::State& state) {
+  auto colony = MakeColony(int(state.range(0)));
+  const std::shared_ptr<ColonistSkinData> look = ColonistSkinData::Get("adult_a");
+  for (auto _ : state) benchmark::DoNotOptimize(look->GetRandomUniqueName());
+  colony.reset();
+  SaveData::Unload();
+  TheData::ClearRegistries();
+}
+BENCHMARK(BM_ColonistUniqueName)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

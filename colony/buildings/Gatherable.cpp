@@ -7,10 +7,12 @@
 #include "colony/buildings/ToolCarrier.h"
 #include "colony/buildings/Workable.h"
 #include "colony/content/LootData.h"
+#include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
 #include "colony/world/Interactable.h"
 #include "colony/world/Selectable.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
 
@@ -23,6 +25,8 @@ std::vector<Gatherable*> Gatherable::resource_list;
 namespace {
 
 constexpr const char* kValueTag = "value";
+// Seconds left before an exhausted resource is removed, while that removal is pending.
+constexpr const char* kTimerTag = "timer";
 
 Gatherable* Nearest(const glm::vec3& pos, float range, const std::function<bool(const Gatherable&)>& accepts) {
   Gatherable* best = nullptr;
@@ -51,8 +55,15 @@ void Gatherable::OnCreate() {
 }
 
 void Gatherable::OnFirstFrame() {
-  // A saved stock of 0 or less is kept as it is: unharvestable, removed at its next change.
-  if (UniqueID* id = GetUniqueID(); id && id->HasInt(kValueTag)) value = id->GetInt(kValueTag);
+  UniqueID* id = GetUniqueID();
+  if (!id) return;
+  // A saved stock of 0 or less is kept as it is: unharvestable, removed at its next change;
+  // unless it was saved on its way out, which then goes on where it stopped.
+  if (id->HasInt(kValueTag)) value = id->GetInt(kValueTag);
+  if (value <= 0 && id->HasFloat(kTimerTag) && !destroyed) {
+    destroyed = true;
+    RemoveIn(std::max(0.0f, id->GetFloat(kTimerTag)));
+  }
 }
 
 void Gatherable::OnRemove() { std::erase(resource_list, this); }
@@ -73,10 +84,44 @@ void Gatherable::AddValue(int v) {
 void Gatherable::Kill() {
   if (destroyed) return;
   destroyed = true;
-  if (Selectable* s = GetSelectable())
-    s->Remove(destroy_delay);
+  RemoveIn(destroy_delay);
+}
+
+void Gatherable::RemoveIn(float delay) {
+  Selectable* s = GetSelectable();
+  // The world state is told at once when the wait cannot be kept (an inactive object).
+  if (s && gameObject().activeInHierarchy()) {
+    removal_pending_ = true;
+    removal_at_ = engine::Time::timeAsDouble() + static_cast<double>(delay);
+    SaveRemovalDelay();
+    if (TheGame* game = TheGame::Get())
+      game->beforeSave.Add([this](const std::string&) { SaveRemovalDelay(); }, this);
+    if (StartRoutine(RemoveAfter(delay)) != 0) return;
+    removal_pending_ = false;
+  }
+  if (s)
+    s->Remove(delay);
   else
-    gameObject().world().Destroy(&gameObject(), destroy_delay);
+    gameObject().world().Destroy(&gameObject(), delay);
+}
+
+engine::Routine Gatherable::RemoveAfter(float delay) {
+  co_await engine::WaitForSeconds(delay);
+  removal_pending_ = false;
+  if (Selectable* s = GetSelectable())
+    s->Remove(0);
+  else
+    gameObject().world().Destroy(&gameObject());
+}
+
+float Gatherable::RemovalDelayLeft() const {
+  if (!removal_pending_) return 0;
+  return std::max(0.0f, static_cast<float>(removal_at_ - engine::Time::timeAsDouble()));
+}
+
+void Gatherable::SaveRemovalDelay() {
+  if (!removal_pending_) return;
+  if (UniqueID* id = GetUniqueID()) id->SetFloat(kTimerTag, RemovalDelayLeft());
 }
 
 bool Gatherable::IsAlive() const {

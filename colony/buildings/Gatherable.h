@@ -2,7 +2,10 @@
 // A natural resource with a finite stock of units (a tree, a rock, a bush). Each unit harvested
 // takes one from the stock, kept in the world state under the object's "value" sub-id; an
 // exhausted resource is removed `destroy_delay` seconds after its last unit. There is no regrowth.
-// Every gatherable carries a Workable, which limits the colonists sent to it.
+// Until that removal the world state keeps the resource as it stands (stock 0, and the seconds
+// left under its "timer" sub-id), so a save taken in between loads it still there, and it goes
+// when the seconds left have run out. Every gatherable carries a Workable, which limits the
+// colonists sent to it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 namespace Quarrow {
 
@@ -56,6 +60,8 @@ class Gatherable : public engine::Component {
   virtual void AddValue(int value);
   // Marks it exhausted and removes it through its Selectable after `destroy_delay`.
   virtual void Kill();
+  // Seconds until an exhausted resource is removed; 0 when no removal is pending.
+  float RemovalDelayLeft() const;
   virtual int GetValue() const { return value; }
   virtual int GetMaxValue() const { return initial_value; }
   // Not exhausted, and its object active.
@@ -110,6 +116,15 @@ class Gatherable : public engine::Component {
   // A building that is not completed yet.
   bool IsUnfinishedBuilding() const;
   UniqueID* GetUniqueID() const;
+
+ private:
+  // The removal after `delay` seconds; the world state forgets the object only then.
+  void RemoveIn(float delay);
+  engine::Routine RemoveAfter(float delay);
+  void SaveRemovalDelay();
+
+  bool removal_pending_ = false;
+  double removal_at_ = 0;  // scaled engine time of the removal
 };
 
 }  // namespace Quarrow

@@ -55,10 +55,13 @@ namespace {
 
 constexpr float kTiny = 0.00001f;
 // Slow updates of successive characters start this far apart, so that a crowd made in one frame
-// spreads its half-second work over 16 phases.
+// spreads its half-second work over 16 phases. Counted per world, so a new game staggers its
+// characters the same way whatever ran before it.
 constexpr int kSlowPhases = 16;
 constexpr float kSlowInterval = 0.5f;
-int next_slow_phase = 0;
+struct SlowPhaseCounter {
+  int next = 0;
+};
 
 // The no-target sums are cached by slot; other types are summed every time.
 int BonusSlot(BonusType type) {
@@ -90,6 +93,7 @@ void Character::OnCreate() {
   move_target = transform().position();
   last_target_pos = move_target;
   facing = transform().forward();
+  int& next_slow_phase = gameObject().world().Resource<SlowPhaseCounter>().next;
   update_timer = kSlowInterval * static_cast<float>(next_slow_phase) / kSlowPhases;
   next_slow_phase = (next_slow_phase + 1) % kSlowPhases;
 }

@@ -48,6 +48,8 @@ constexpr float kOrderVolume = 0.4f;
 void Colonist::OnCreate() {
   CSObject::OnCreate();
   colonist_list.push_back(this);
+  // One that joins with a name (its record was kept) changes the names worn.
+  if (!WornName().empty()) ForgetWornNames();
   select.Reset(GetComponent<Selectable>());
   character.Reset(GetComponent<Character>());
   inventory.Reset(GetComponent<Inventory>());
@@ -74,6 +76,7 @@ void Colonist::OnFirstFrame() {
 
 void Colonist::OnRemove() {
   std::erase(colonist_list, this);
+  ForgetWornNames();
   std::erase(selected_list, this);
   // The manager it registered with, not a search: a scene unloading removes the manager first and
   // then a thousand colonists, each of which would look for it in vain.
@@ -108,6 +111,7 @@ std::string Colonist::GetName() const {
 
 void Colonist::Rename(const std::string& name) {
   if (std::shared_ptr<SaveColonistData> record = SData()) record->name = name;
+  ForgetWornNames();
 }
 
 // ---- work
@@ -394,6 +398,7 @@ void Colonist::OnDeath() {
     }
   }
   died_ = true;
+  ForgetWornNames();
 }
 
 // ---- static

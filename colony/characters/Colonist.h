@@ -215,6 +215,15 @@ class Colonist : public CSObject,
   // The colonist on a freshly made object, given its kind, look and id.
   static Colonist* Prepare(engine::GameObject& object, const std::shared_ptr<ColonistData>& data,
                            const std::shared_ptr<ColonistSkinData>& skin, const std::string& id);
+  // The count of names worn that the colony's name queries answer from: forgotten on any change
+  // of who is alive or what they are called, and made again on the next question; a name given
+  // to a new colonist is added to it as it stands.
+  static void ForgetWornNames();
+  // `own_record_made`: the colonist records changed since the count by this colonist's new,
+  // nameless record only.
+  static void NoteNameGiven(const std::string& name, bool own_record_made = false);
+  // The name its record holds while it lives; "" without one (the record is not made).
+  std::string WornName() const;
   void UpdateGrowth();
   void Grow();
   void PlayOrderSound(const std::shared_ptr<engine::AudioClip>& clip) const;

@@ -2,6 +2,7 @@
 // the record at scene start, growth into another kind under the same id, and the save and load
 // hooks. Part of Colonist (Colonist.h).
 #include <algorithm>
+#include <unordered_map>
 
 #include "colony/behaviour/ActionBasic.h"
 #include "colony/behaviour/WorkBasic.h"
@@ -27,6 +28,77 @@
 
 namespace Quarrow {
 
+namespace {
+
+// The names of the living colonists, in list order.
+struct LivingColonistNames {
+  std::vector<std::string> operator()() const {
+    std::vector<std::string> names;
+    for (const Colonist* c : Colonist::GetAll())
+      if (!c->IsDead())
+        if (std::shared_ptr<SaveColonistData> record = c->SData(); record && !record->name.empty())
+          names.push_back(record->name);
+    return names;
+  }
+};
+
+// How many living colonists wear each name, kept while nothing changes but names given.
+struct WornNames {
+  std::unordered_map<std::string, int> count;
+  bool valid = false;
+  std::weak_ptr<SaveData> save;  // held weakly: a new world state made where a freed one was is not it
+  int32_t version = -1;           // of the world state's colonist records
+};
+
+bool SameRecords(const WornNames& worn) {
+  const std::shared_ptr<SaveData> save = SaveData::GetShared();
+  return save == worn.save.lock() && (save ? save->colonists.version() : -1) == worn.version;
+}
+
+const std::unordered_map<std::string, int>& WornNamesOf(engine::World& world) {
+  WornNames& worn = world.Resource<WornNames>();
+  if (worn.valid && SameRecords(worn)) return worn.count;
+  worn.count.clear();
+  for (const std::string& name : LivingColonistNames{}()) ++worn.count[name];
+  // Taken after the listing, which makes the records it reads.
+  worn.save = SaveData::GetShared();
+  worn.version = worn.save.lock() ? worn.save.lock()->colonists.version() : -1;
+  worn.valid = true;
+  return worn.count;
+}
+
+}  // namespace
+
+void Colonist::ForgetWornNames() {
+  if (engine::World* world = engine::World::CurrentOrNull())
+    if (WornNames* worn = world->FindResource<WornNames>()) worn->valid = false;
+}
+
+void Colonist::NoteNameGiven(const std::string& name, bool own_record_made) {
+  engine::World* world = engine::World::CurrentOrNull();
+  WornNames* worn = world ? world->FindResource<WornNames>() : nullptr;
+  if (!worn || !worn->valid || name.empty()) return;
+  if (own_record_made) {
+    // The colonist records changed by this colonist's new one only, nameless until now.
+    if (const std::shared_ptr<SaveData> save = SaveData::GetShared(); save && save == worn->save.lock())
+      worn->version = save->colonists.version();
+  }
+  if (!SameRecords(*worn)) {
+    worn->valid = false;
+    return;
+  }
+  ++worn->count[name];
+}
+
+std::string Colonist::WornName() const {
+  SaveData* save = SaveData::Get();
+  const std::string id = UID();
+  if (!save || id.empty() || IsDead()) return "";
+  // Looked up, not made: a colonist without a record wears no name.
+  const std::shared_ptr<SaveColonistData>* record = save->colonists.Find(id);
+  return record && *record ? (*record)->name : "";
+}
+
 QUARROW_COLONY_KIND(Colonist) {
   ColonyKinds::AddDefault(ColonyKinds::Respawn<SaveColonistData>(
       "colonists", StartOrder::kColonists, [](SaveData& save) { return &save.colonists; },
@@ -42,13 +114,16 @@ QUARROW_COLONY_KIND(Colonist) {
         return made ? &made->gameObject() : nullptr;
       });
   ColonyQueries::AddDefault([](ColonyQueries& q) {
-    q.living_names = [] {
-      std::vector<std::string> names;
-      for (const Colonist* c : Colonist::GetAll())
-        if (!c->IsDead())
-          if (std::shared_ptr<SaveColonistData> record = c->SData(); record && !record->name.empty())
-            names.push_back(record->name);
-      return names;
+    q.living_names = LivingColonistNames{};
+    q.name_worn = [](const std::string& name) {
+      engine::World* world = engine::World::CurrentOrNull();
+      if (!world) return false;
+      // A list of names put in place of the colonists' own is what is asked.
+      if (!ColonyQueries::Of(*world).living_names.target<LivingColonistNames>()) {
+        const std::vector<std::string> names = ColonyQueries::LivingNames();
+        return std::find(names.begin(), names.end(), name) != names.end();
+      }
+      return WornNamesOf(*world).count(name) > 0;
     };
   });
 }
@@ -90,8 +165,10 @@ Colonist* Colonist::Prepare(engine::GameObject& object, const std::shared_ptr<Co
   colonist->made_at_run_time_ = true;
   UniqueID* unique = object.GetComponent<UniqueID>();
   if (!unique) unique = object.AddComponent<UniqueID>();
+  const std::string worn_before = colonist->WornName();
   unique->SetUID(id);
   colonist->uid.Reset(unique);
+  if (colonist->WornName() != worn_before) ForgetWornNames();
   return colonist;
 }
 
@@ -109,12 +186,15 @@ Colonist* Colonist::CreateWith(const std::shared_ptr<ColonistData>& kind,
     body->scene = scene;
     body->pos = Vector3Data(pos);
     body->rot = QuaternionData(object->transform().rotation());
+    // Named before its record is made, so the names worn are still as they were counted.
+    const std::string name = kind->GetRandomUniqueName(look.get());
     std::shared_ptr<SaveColonistData> record = save->GetColonist(id);
     record->id = kind->id;
     record->scene = scene;
     record->spawned = true;
     record->skin = ColonistData::GetSkinID(look.get());
-    record->name = kind->GetRandomUniqueName(look.get());
+    record->name = name;
+    NoteNameGiven(record->name, true);
   }
   return colonist;
 }
@@ -179,6 +259,7 @@ void Colonist::Grow() {
   // The id belongs to the grown colonist from now on: this object gives it up without
   // unregistering the new one.
   if (UniqueID* own = uid.get()) own->uid.clear();
+  ForgetWornNames();
   Prepare(*object, kind, look, id);
   record->growth = 0;
   record->id = kind->id;
@@ -196,6 +277,7 @@ void Colonist::AfterNew() {
   if (record->id.empty() && data) record->id = data->id;
   record->skin = ColonistData::GetSkinID(skin.get());
   record->name = data ? data->GetRandomUniqueName(skin.get()) : (skin ? skin->GetRandomUniqueName() : "");
+  NoteNameGiven(record->name);
   record->scene = SceneNav::GetCurrentScene();
 }
 

@@ -18,7 +18,12 @@ std::string ColonistSkinData::GetRandomName() const {
 }
 
 std::string ColonistSkinData::GetRandomUniqueName() const {
-  return GetRandomUniqueName(ColonyQueries::LivingNames());
+  // Asked name by name, so a big colony is not listed for every new colonist.
+  std::vector<const std::string*> free;
+  for (const std::string& n : names)
+    if (!ColonyQueries::IsNameWorn(n)) free.push_back(&n);
+  if (free.empty()) return GetRandomName();
+  return *free[engine::Random::Range(0, static_cast<int>(free.size()))];
 }
 
 std::string ColonistSkinData::GetRandomUniqueName(const std::vector<std::string>& taken) const {

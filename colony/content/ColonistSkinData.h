@@ -20,8 +20,8 @@ class ColonistSkinData : public CSData {
 
   // A uniformly random name; "" when there are none.
   std::string GetRandomName() const;
-  // A uniformly random name that no living colonist bears; any name when all are taken.
-  // A name no living colonist bears (ColonyQueries::LivingNames), when one is left.
+  // A uniformly random name that no living colonist bears (ColonyQueries::IsNameWorn); any name
+  // when all are taken.
   std::string GetRandomUniqueName() const;
   std::string GetRandomUniqueName(const std::vector<std::string>& taken) const;
 

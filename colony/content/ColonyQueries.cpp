@@ -1,5 +1,7 @@
 #include "colony/content/ColonyQueries.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 
 namespace Quarrow {
@@ -52,6 +54,13 @@ std::optional<bool> ColonyQueries::TechCompleted(const CraftData& data) {
 std::vector<std::string> ColonyQueries::LivingNames() {
   const ColonyQueries* q = Current();
   return q && q->living_names ? q->living_names() : std::vector<std::string>{};
+}
+
+bool ColonyQueries::IsNameWorn(const std::string& name) {
+  const ColonyQueries* q = Current();
+  if (q && q->name_worn) return q->name_worn(name);
+  const std::vector<std::string> names = LivingNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace Quarrow

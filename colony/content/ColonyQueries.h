@@ -31,6 +31,9 @@ struct ColonyQueries {
   std::function<std::optional<bool>(const CraftData& data)> tech_completed;
   // The names of the living colonists.
   std::function<std::vector<std::string>()> living_names;
+  // Whether a living colonist wears `name`, as `living_names` would list it, answered without
+  // making the list; unfilled: looked for in `living_names`.
+  std::function<bool(const std::string& name)> name_worn;
 
   // A world's set, made with every default filled in.
   ColonyQueries();
@@ -44,6 +47,7 @@ struct ColonyQueries {
   static int CountBuildings(const ConstructionData& kind);
   static std::optional<bool> TechCompleted(const CraftData& data);
   static std::vector<std::string> LivingNames();
+  static bool IsNameWorn(const std::string& name);
 };
 
 }  // namespace Quarrow

@@ -121,6 +121,29 @@ TEST_F(GatherableTest, ASavedStockIsLoadedAsItIsAndAnEmptyOneWaitsForTheNextChan
   EXPECT_EQ(Authored(), nullptr) << "an exhausted authored resource stays gone";
 }
 
+// Exhausted but not yet removed when saved: the load has it as it stood, and it goes when the rest
+// of its delay has run out, not at once and not a whole delay later.
+TEST_F(GatherableTest, ASaveDuringTheRemovalDelayKeepsTheResourceUntilItsDelayEnds) {
+  Authored()->AddValue(-3);
+  ASSERT_FALSE(Authored()->IsAlive());
+  world->Step(0.35f);
+  ASSERT_NE(Authored(), nullptr);
+  SaveAndReload();
+  Gatherable* tree = Authored();
+  ASSERT_NE(tree, nullptr) << "still there when it was saved";
+  engine::Ref<Gatherable> ref(tree);
+  EXPECT_EQ(tree->GetValue(), 0);
+  EXPECT_FALSE(tree->CanHarvest());
+  EXPECT_FALSE(tree->IsAlive());
+  EXPECT_EQ(Gatherable::GetNearest(tree->transform().position(), 5, nullptr), nullptr);
+  world->Step(0.1f);
+  EXPECT_TRUE(ref) << "0.15 s were left at the save";
+  world->Step(0.1f);
+  EXPECT_FALSE(ref) << "removed once they have passed, well before a whole delay";
+  SaveAndReload();
+  EXPECT_EQ(Authored(), nullptr) << "and stays gone";
+}
+
 TEST_F(GatherableTest, ARequiredToolIsAskedOfTheCharacterOnly) {
   Gatherable* rock = Place<Gatherable>("Rock", {20, 0, 0});
   TestTools* worker = Worker({40, 0, 0});

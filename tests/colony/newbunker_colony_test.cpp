@@ -3,12 +3,15 @@
 // carry on with the same needs, and a day later nothing is there twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "colony/buildings/BuildingManager.h"
 #include "colony/buildings/Construction.h"
 #include "colony/characters/Colonist.h"
+#include "colony/content/ColonistData.h"
+#include "colony/content/ColonistSkinData.h"
 #include "colony/content/ItemData.h"
 #include "colony/core/UniqueID.h"
 #include "colony/state/SaveColonistData.h"
@@ -97,6 +100,51 @@ TEST_F(NewBunkerColony, TwoDaysGatherEatAndBuildThenASaveCarriesOn) {
     EXPECT_TRUE(later.count(uid) || SaveData::Get()->removed_ids.GetOr(uid, 0) > 0)
         << uid << " neither here nor dead";
   EXPECT_LE(later.size(), 3u);
+}
+
+// Names come from the looks: the scene's survivors wear three different ones, and colonists made
+// later take the names nobody wears while any are left, also those a death or a new name gave back.
+TEST_F(NewBunkerColony, LivingColonistsWearDifferentNamesWhileTheirLookHasAnyLeft) {
+  Open();
+  std::set<std::string> names;
+  for (Colonist* c : Colonist::GetAll()) {
+    ASSERT_TRUE(c->skin) << c->gameObject().name();
+    const std::vector<std::string>& pool = c->skin->names;
+    EXPECT_NE(std::find(pool.begin(), pool.end(), c->GetName()), pool.end()) << c->GetName();
+    names.insert(c->GetName());
+  }
+  EXPECT_EQ(names.size(), 3u) << "three survivors, three names";
+
+  const std::shared_ptr<ColonistData> adult = ColonistData::Get("adult");
+  const std::shared_ptr<ColonistSkinData> look = ColonistSkinData::Get("adult_a");
+  ASSERT_TRUE(adult && look);
+  auto make = [&] {
+    Colonist* c = Colonist::Create(adult, look, {2, 0, 2}, glm::quat(1, 0, 0, 0));
+    EXPECT_TRUE(c);
+    return c;
+  };
+  auto worn = [] {
+    std::multiset<std::string> out;
+    for (Colonist* c : Colonist::GetAll())
+      if (!c->IsDead()) out.insert(c->GetName());
+    return out;
+  };
+  std::vector<Colonist*> made;
+  // One of the look's names is worn by a survivor of the scene already.
+  for (size_t i = 1; i < look->names.size(); ++i) made.push_back(make());
+  for (const std::string& name : look->names) EXPECT_EQ(worn().count(name), 1u) << name;
+
+  const std::string renamed_from = made[3]->GetName();
+  made[3]->Rename("Someone");
+  const std::string given_back = made[5]->GetName();
+  made[5]->Kill();
+  std::set<std::string> next = {make()->GetName(), make()->GetName()};
+  EXPECT_EQ(next, (std::set<std::string>{given_back, renamed_from}));
+  EXPECT_NE(given_back, renamed_from);
+
+  // Every name worn: one of them again.
+  const std::string extra = make()->GetName();
+  EXPECT_NE(std::find(look->names.begin(), look->names.end(), extra), look->names.end()) << extra;
 }
 
 }  // namespace

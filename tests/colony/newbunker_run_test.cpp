@@ -9,6 +9,7 @@
 #include "colony/buildings/BuildingManager.h"
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/Gatherable.h"
+#include "colony/core/UniqueID.h"
 #include "colony/world/Interactable.h"
 #include "colony/world/Inventory.h"
 #include "colony/world/Selectable.h"
@@ -87,27 +88,28 @@ TEST_F(NewBunkerRun, PlacesBuildingsAsAPlayerWouldAndTheColonistsBuildThem) {
 }
 
 TEST_F(NewBunkerRun, TheSameSeedGivesTheSameReport) {
-  // Long enough for the spawner to draw new trees at random places.
-  auto run = [&](const std::string& seed, const std::string& name) {
+  // 26 hours: long enough for the spawner to draw new trees at random places. 9 hours: the
+  // survivors are out at work when it ends, where how their slow updates were staggered shows.
+  auto run = [&](const std::string& seed, const std::string& hours, const std::string& name) {
     Forget();
     Clean();
     EXPECT_EQ(
-        RunCommand({{"--hours", "26"}, {"--speed", "40"}, {"--seed", seed}, {"--report", ReportPath(name)}}),
+        RunCommand({{"--hours", hours}, {"--speed", "40"}, {"--seed", seed}, {"--report", ReportPath(name)}}),
         0);
     return Report(name);
   };
-  const engine::Json first = run("7", "a");
-  const engine::Json second = run("7", "b");
-  const engine::Json other = run("8", "c");
-  // Runs in one process can leave a colonist's saved move target a few hundredths apart,
-  // depending on what ran before them, so the hash of the whole world is compared between
-  // processes, as the command line runs, by the ctest "colony_run_repeats".
-  auto comparable = [](const engine::Json& report) {
-    engine::Json out = WithoutWallTimes(report);
-    out.erase("world_hash");
-    return out;
-  };
-  EXPECT_EQ(comparable(first), comparable(second)) << first.dump(1) << second.dump(1);
+  // Another run between the two, so the second follows something else than the first did.
+  const engine::Json first = run("7", "26", "a");
+  const engine::Json other = run("8", "26", "c");
+  const engine::Json second = run("7", "26", "b");
+  const engine::Json day_first = run("7", "9", "d");
+  const engine::Json day_second = run("7", "9", "e");
+  // The whole report, the hash of the world state with it: nothing a run leaves behind in the
+  // process changes the next one (the ctest "colony_run_repeats" compares separate processes).
+  EXPECT_EQ(WithoutWallTimes(first), WithoutWallTimes(second)) << first.dump(1) << second.dump(1);
+  EXPECT_EQ(first["world_hash"], second["world_hash"]);
+  EXPECT_EQ(WithoutWallTimes(day_first), WithoutWallTimes(day_second))
+      << day_first.dump(1) << day_second.dump(1);
   EXPECT_EQ(first["seed"], 7);
   EXPECT_EQ(first["day"], 2);
   EXPECT_NE(first["world_hash"], other["world_hash"]) << "the seed is what decides";
@@ -175,6 +177,44 @@ TEST_F(NewBunkerRun, SaveAndLoadKeepEveryBuildingItemAndStock) {
   int wells = 0;
   for (Construction* c : Construction::GetAll()) wells += c->data && c->data->id == "well";
   EXPECT_EQ(wells, 1);
+}
+
+// A tree, a rock and a bush of the scene worked down to nothing just before the save: after the
+// load each is there with no stock until its removal delay ends, as without the save.
+TEST_F(NewBunkerRun, AResourceExhaustedJustBeforeASaveIsRemovedOnItsScheduleAfterTheLoad) {
+  Open();
+  std::vector<std::string> ids;
+  for (const std::string prefix : {"Tree", "Rock", "Bush"}) {
+    Gatherable* found = nullptr;
+    for (Gatherable* g : Gatherable::GetAll())
+      if (!found && !g->construction && g->IsAlive() && g->gameObject().name().starts_with(prefix)) found = g;
+    ASSERT_TRUE(found) << prefix;
+    ids.push_back(found->GetComponent<UniqueID>()->uid);
+    found->AddValue(-found->GetValue());
+  }
+  auto alive = [&ids] {
+    std::vector<std::string> out;
+    for (const std::string& id : ids)
+      if (engine::GameObject* o = UniqueID::GetByID(id)) {
+        const Gatherable* g = o->GetComponent<Gatherable>();
+        EXPECT_TRUE(g && g->GetValue() <= 0 && !g->IsAlive() && !g->CanHarvest()) << id;
+        out.push_back(id);
+      }
+    return out;
+  };
+  auto step = [this](float seconds) {
+    for (float t = 0; t < seconds; t += 1.0f / 60.0f) world->Step(1.0f / 60.0f);
+  };
+  step(0.2f);
+  ASSERT_EQ(alive(), ids);
+  SaveAndReload();
+  EXPECT_EQ(alive(), ids) << "each still there, as it was saved";
+  step(0.1f);
+  EXPECT_EQ(alive(), ids);
+  step(0.3f);
+  EXPECT_TRUE(alive().empty()) << "gone once the delay left at the save is over";
+  SaveAndReload();
+  EXPECT_TRUE(alive().empty());
 }
 
 }  // namespace
