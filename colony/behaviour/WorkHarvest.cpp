@@ -1,6 +1,9 @@
 #include "colony/behaviour/WorkHarvest.h"
 
+#include <vector>
+
 #include "colony/behaviour/WorkSearch.h"
+#include "colony/behaviour/WorkSearchPass.h"
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/Gatherable.h"
 #include "colony/buildings/Workable.h"
@@ -34,16 +37,48 @@ bool WorkHarvest::CanBeAutoAssigned(Interactable* target) {
   return !workable || workable->CanBeAssigned();
 }
 
+namespace {
+
+// The resources' positions as one search of the open pass read them, for the pass's next searches
+// (one from each base); read again when the list changed.
+struct PassPositions {
+  uint64_t pass = 0;
+  std::vector<Gatherable*> list;
+  std::vector<glm::vec3> positions;
+
+  const glm::vec3* For(const std::vector<Gatherable*>& live) {
+    const uint64_t current = WorkSearchPass::Current();
+    if (current == 0) return nullptr;
+    if (pass != current || list != live) {
+      pass = current;
+      list = live;
+      positions.resize(live.size());
+      for (size_t i = 0; i < live.size(); ++i)
+        positions[i] = live[i] ? live[i]->transform().position() : glm::vec3(0.0f);
+    }
+    return positions.data();
+  }
+};
+
+PassPositions pass_positions;
+
+}  // namespace
+
 Interactable* WorkHarvest::FindBestTarget(const glm::vec3& pos) {
   if (Zone* zone = Zone::GetNearestUnassigned(pos, range)) return zone->GetInteractable();
   // Gatherable::GetNearestUnassigned, with the worker count asked only of a resource nearer than
   // the best so far: a colony has thousands of resources and asks twice a second.
-  Gatherable* resource = NearestPassing(
-      Gatherable::GetAll(), pos, range, [](const Gatherable& g) { return g.transform().position(); },
-      [](const Gatherable& g) {
-        const Workable* work = g.GetWorkable();
-        return g.CanHarvest() && work && work->CanBeAssigned();
-      });
+  const std::vector<Gatherable*>& all = Gatherable::GetAll();
+  const auto passes = [](const Gatherable& g) {
+    const Workable* work = g.GetWorkable();
+    return g.CanHarvest() && work && work->CanBeAssigned();
+  };
+  Gatherable* resource = nullptr;
+  if (const glm::vec3* known = pass_positions.For(all)) {
+    resource = NearestPassingAt(all, known, pos, range, passes);
+  } else {
+    resource = NearestPassing(all, pos, range, [](const Gatherable& g) { return g.transform().position(); }, passes);
+  }
   return resource ? resource->GetInteractable() : nullptr;
 }
 

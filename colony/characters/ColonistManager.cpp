@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "colony/behaviour/WorkBasic.h"
+#include "colony/behaviour/WorkSearchPass.h"
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/Factory.h"
 #include "colony/buildings/Gatherable.h"
@@ -223,12 +224,16 @@ void ColonistManager::SlowUpdate() {
   // a content reload between two passes must not pull the list from under the loop.
   const std::vector<std::shared_ptr<WorkBasic>> works = WorkBasic::GetAll();
   last_targets_.clear();
-  for (const glm::vec3& base : GetBasePositions()) {
-    for (const std::shared_ptr<WorkBasic>& work : works) {
-      Interactable* target = work->FindBestTarget(base);
-      if (!target || !work->CanBeAutoAssigned(target)) continue;
-      last_targets_.emplace_back(work.get(), engine::Ref<Interactable>(target));
-      if (Colonist* colonist = FindBestColonist(work.get(), target)) StartWork(colonist, work, target);
+  {
+    // Nothing a search looks at moves while works are handed out.
+    const WorkSearchPass pass;
+    for (const glm::vec3& base : GetBasePositions()) {
+      for (const std::shared_ptr<WorkBasic>& work : works) {
+        Interactable* target = work->FindBestTarget(base);
+        if (!target || !work->CanBeAutoAssigned(target)) continue;
+        last_targets_.emplace_back(work.get(), engine::Ref<Interactable>(target));
+        if (Colonist* colonist = FindBestColonist(work.get(), target)) StartWork(colonist, work, target);
+      }
     }
   }
   Review();

@@ -4,6 +4,7 @@
 
 #include "colony/behaviour/WorkFight.h"
 #include "colony/behaviour/WorkHarvest.h"
+#include "colony/behaviour/WorkSearchPass.h"
 #include "colony/buildings/Gatherable.h"
 #include "colony/buildings/Headquarter.h"
 #include "colony/buildings/Workable.h"
@@ -76,13 +77,31 @@ TEST_F(ColonyWorks, TheHarvestSearchFindsWhatTheResourcesOwnSearchFinds) {
     if (i % 3 == 0) t->GetComponent<Workable>()->SetWorkerAmount(0);
     trees.push_back(t);
   }
-  for (const glm::vec3& from : {glm::vec3(0), glm::vec3(3, 0, 1), glm::vec3(-6, 0, 4), glm::vec3(20, 0, 0)})
-    for (float range : {2.0f, 5.0f, 100.0f}) {
-      harvest->range = range;
-      Gatherable* own = Gatherable::GetNearestUnassigned(from, range);
-      EXPECT_EQ(harvest->FindBestTarget(from), own ? own->GetInteractable() : nullptr)
-          << from.x << "," << from.z << " within " << range;
-    }
+  const auto all_agree = [&](const char* when) {
+    for (const glm::vec3& from : {glm::vec3(0), glm::vec3(3, 0, 1), glm::vec3(-6, 0, 4), glm::vec3(20, 0, 0)})
+      for (float range : {2.0f, 5.0f, 100.0f}) {
+        harvest->range = range;
+        Gatherable* own = Gatherable::GetNearestUnassigned(from, range);
+        EXPECT_EQ(harvest->FindBestTarget(from), own ? own->GetInteractable() : nullptr)
+            << when << ": " << from.x << "," << from.z << " within " << range;
+      }
+  };
+  all_agree("alone");
+  {
+    // The manager's pass: the positions read by its first search serve the next ones, until the
+    // list of resources changes.
+    const WorkSearchPass pass;
+    all_agree("in a pass");
+    world->DestroyImmediate(trees[4]);
+    Place("Tree", 0)->transform().SetPosition(glm::vec3(1, 0, 0));
+    all_agree("in a pass, a tree gone and one new");
+  }
+  // A tree moved between two passes is measured where it stands.
+  trees[5]->transform().SetPosition(glm::vec3(0.5f, 0, 0));
+  {
+    const WorkSearchPass pass;
+    all_agree("in the next pass");
+  }
   harvest->range = 100;
 }
 
