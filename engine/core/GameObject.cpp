@@ -162,6 +162,7 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
   EngineWalk walk(world_);
   component->owner_ = this;
   components_.push_back(component);
+  found_.clear();
   world_.RegisterComponent(component);
   // On an object already gone it is gone too; on one being removed, the removal walk takes it.
   if (IsReleased()) {

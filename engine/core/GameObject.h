@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -78,12 +79,23 @@ class GameObject : public Referable {
   // By registered type name; nullptr for an unknown name.
   Component* AddComponent(const std::string& type_name);
 
+  // The first live component that is a T. Answers are kept per kind until a component is added
+  // or removed here: the game asks the same few kinds of the same objects every frame, and a
+  // cast that misses costs a walk of the component's class tree.
   template <class T>
   T* GetComponent() const {
+    const std::type_info* kind = &typeid(T);
+    for (const FoundComponent& known : found_)
+      if (known.kind == kind) return static_cast<T*>(known.component);
+    T* found = nullptr;
     for (const auto& c : components_)
       if (!c->removed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+          found = t;
+          break;
+        }
+    found_.push_back({kind, const_cast<void*>(static_cast<const void*>(found))});
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -148,6 +160,12 @@ class GameObject : public Referable {
   std::string tag_ = "Untagged";
   uint64_t creation_index_ = 0;
   Transform transform_;
+  // GetComponent's answers, cast to their kind; misses too.
+  struct FoundComponent {
+    const std::type_info* kind;
+    void* component;
+  };
+  mutable std::vector<FoundComponent> found_;
   std::vector<GameObject*> children_;
   std::vector<std::shared_ptr<Component>> components_;
 };

@@ -294,6 +294,7 @@ void World::RemoveComponentNow(Component& c) {
   for (auto& s : systems_) s->ComponentRemoved(c);
   if (c.created_) c.OnRemove();
   c.removed_ = true;
+  if (c.owner_) c.owner_->found_.clear();
   c.MarkReleased();
   order_removed_ = true;
   released_since_compact_ = true;

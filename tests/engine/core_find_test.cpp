@@ -1,5 +1,5 @@
-// Finding a component by kind: a kind the world lacks is remembered as missing, and every way a
-// component can become findable afterwards is seen by the next search.
+// Finding a component by kind, in the world and on one object: answers are remembered, and every
+// way a component can come or go afterwards is seen by the next search.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -73,6 +73,33 @@ TEST(WorldFind, TheInactiveSearchKeepsItsOwnMisses) {
   // A found component that goes is not remembered as found.
   world.DestroyImmediate(a);
   EXPECT_EQ(world.FindObjectOfType<Recorder>(true), nullptr);
+}
+
+// A second interface beside Component, reached by a cross-cast.
+struct Tagged {
+  virtual ~Tagged() = default;
+};
+struct TaggedRecorder : Recorder, Tagged {};
+
+TEST(ObjectFind, GetComponentFollowsAddsAndRemovals) {
+  World world;
+  GameObject* a = world.CreateObject("A");
+  EXPECT_EQ(a->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(a->GetComponent<Tagged>(), nullptr);
+  Recorder* first = a->AddComponent<Recorder>();
+  EXPECT_EQ(a->GetComponent<Recorder>(), first);
+  EXPECT_EQ(a->GetComponent<Tagged>(), nullptr);
+  TaggedRecorder* second = a->AddComponent<TaggedRecorder>();
+  EXPECT_EQ(a->GetComponent<Recorder>(), first) << "the first of the kind";
+  EXPECT_EQ(a->GetComponent<Tagged>(), static_cast<Tagged*>(second));
+  EXPECT_EQ(static_cast<const GameObject*>(a)->GetComponent<const TaggedRecorder>(), second);
+  world.Destroy(first);
+  world.Step(0.02f);
+  EXPECT_EQ(a->GetComponent<Recorder>(), second);
+  world.Destroy(second);
+  world.Step(0.02f);
+  EXPECT_EQ(a->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(a->GetComponent<Tagged>(), nullptr);
 }
 
 }  // namespace
