@@ -46,7 +46,4 @@ int House::CountPopulation() {
   return count;
 }
 
-Selectable* House::GetSelectable() const { return select_.get(); }
-Construction* House::GetConstruction() const { return construct_.get(); }
-
 }  // namespace Quarrow

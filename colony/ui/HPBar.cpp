@@ -48,6 +48,4 @@ void HPBar::Apply() {
   if (engine::ui::CanvasGroup* group = group_.get()) group->alpha = alpha;
 }
 
-void HPBar::SetTarget(Destructible* destructible) { target.Reset(destructible); }
-
 }  // namespace Quarrow

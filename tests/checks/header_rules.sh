@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Two rules on headers the compilers do not enforce:
+# The two rules that let the build prove every header stands alone at little cost:
 #   - every header starts with `#pragma once`;
-#   - a .cpp with a header of the same stem includes that header first, so the header reads as the
-#     file's contract. That each header stands alone is proved by quarrow_standalone_headers.
+#   - a .cpp with a header of the same stem includes that header first, so compiling the .cpp
+#     compiles the header alone; the other headers get a unit of their own (quarrow_standalone_headers).
 #   header_rules.sh ROOT [FOLDER...]
 set -euo pipefail
 root=${1:?usage: header_rules.sh ROOT [FOLDER...]}
