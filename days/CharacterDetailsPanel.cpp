@@ -118,3 +118,5 @@ void CharacterDetailsPanel::ClosePanel() {
   panelInstance_.Reset();
   if (engine::GameObject* background = backgroundPanel.get()) background->SetActive(false);
 }
+
+engine::GameObject* CharacterDetailsPanel::openPanel() const { return panelInstance_.get(); }

@@ -35,7 +35,7 @@ class CharacterDetailsPanel : public engine::Component {
 
   // The member's number in `characters`; -1 when it is not one of them.
   int IndexOf(const Character& member) const;
-  engine::GameObject* openPanel() const { return panelInstance_.get(); }
+  engine::GameObject* openPanel() const;
 
   // The centre that keeps a panel of `size` whole on a screen of `screen`, both in pixels. A panel
   // larger than the screen keeps its left (bottom) edge on the screen's.

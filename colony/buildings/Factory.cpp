@@ -257,4 +257,9 @@ Factory* Factory::GetNearestUnassigned(const glm::vec3& pos, float range) {
   return best;
 }
 
+Selectable* Factory::GetSelectable() const { return selectable_.get(); }
+Interactable* Factory::GetInteractable() const { return interact_.get(); }
+Construction* Factory::GetConstruction() const { return construction_.get(); }
+Inventory* Factory::GetInventory() const { return inventory_.get(); }
+
 }  // namespace Quarrow

@@ -89,10 +89,10 @@ class Factory : public engine::Component {
   static Factory* GetNearestUnassigned(const glm::vec3& pos, float range);
   static const std::vector<Factory*>& GetAll() { return factory_list; }
 
-  Selectable* GetSelectable() const { return selectable_.get(); }
-  Interactable* GetInteractable() const { return interact_.get(); }
-  Construction* GetConstruction() const { return construction_.get(); }
-  Inventory* GetInventory() const { return inventory_.get(); }
+  Selectable* GetSelectable() const;
+  Interactable* GetInteractable() const;
+  Construction* GetConstruction() const;
+  Inventory* GetInventory() const;
 
   void OnCreate() override;
   void OnFirstFrame() override;

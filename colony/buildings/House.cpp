@@ -46,4 +46,7 @@ int House::CountPopulation() {
   return count;
 }
 
+Selectable* House::GetSelectable() const { return select_.get(); }
+Construction* House::GetConstruction() const { return construct_.get(); }
+
 }  // namespace Quarrow

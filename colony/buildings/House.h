@@ -28,8 +28,8 @@ class House : public engine::Component {
   static int CountPopulation();
   static const std::vector<House*>& GetAll() { return house_list; }
 
-  Selectable* GetSelectable() const { return select_.get(); }
-  Construction* GetConstruction() const { return construct_.get(); }
+  Selectable* GetSelectable() const;
+  Construction* GetConstruction() const;
 
   void OnCreate() override;
   void OnRemove() override;

@@ -71,4 +71,9 @@ Storage* Storage::GetNearest(const glm::vec3& pos, float range) {
 // Declared with Inventory, which lives below the buildings and so cannot know them.
 void Inventory::Transfer(Storage& storage) { Transfer(storage.GetInventory()); }
 
+Selectable* Storage::GetSelectable() const { return select_.get(); }
+Interactable* Storage::GetInteractable() const { return interact_.get(); }
+Inventory* Storage::GetInventory() const { return inventory_.get(); }
+Construction* Storage::GetConstruction() const { return construct_.get(); }
+
 }  // namespace Quarrow

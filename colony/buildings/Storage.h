@@ -35,10 +35,10 @@ class Storage : public engine::Component {
   static const std::vector<Storage*>& GetAll() { return storage_list; }
 
   // The object's own components, found at creation (none when it lacks them).
-  Selectable* GetSelectable() const { return select_.get(); }
-  Interactable* GetInteractable() const { return interact_.get(); }
-  Inventory* GetInventory() const { return inventory_.get(); }
-  Construction* GetConstruction() const { return construct_.get(); }
+  Selectable* GetSelectable() const;
+  Interactable* GetInteractable() const;
+  Inventory* GetInventory() const;
+  Construction* GetConstruction() const;
 
   void OnCreate() override;
   void OnRemove() override;

@@ -77,4 +77,7 @@ bool Trader::Sell(const ItemData* item) {
   return true;
 }
 
+Selectable* Trader::GetSelectable() const { return selectable_.get(); }
+Inventory* Trader::GetInventory() const { return inventory_.get(); }
+
 }  // namespace Quarrow

@@ -51,8 +51,8 @@ class Trader : public engine::Component {
   // the item may be sold here. False (nothing moves) otherwise.
   bool Sell(const ItemData* item);
 
-  Selectable* GetSelectable() const { return selectable_.get(); }
-  Inventory* GetInventory() const { return inventory_.get(); }
+  Selectable* GetSelectable() const;
+  Inventory* GetInventory() const;
 
   void OnCreate() override;
   void OnRemove() override;

@@ -48,4 +48,6 @@ void HPBar::Apply() {
   if (engine::ui::CanvasGroup* group = group_.get()) group->alpha = alpha;
 }
 
+void HPBar::SetTarget(Destructible* destructible) { target.Reset(destructible); }
+
 }  // namespace Quarrow

@@ -22,7 +22,7 @@ class HPBar : public engine::Component {
   float ratio = 1;  // HP / MaxHP as last shown; 1 for a MaxHP of 0 or less
   float alpha = 0;  // 1 while damaged, else 0
 
-  void SetTarget(Destructible* destructible) { target.Reset(destructible); }
+  void SetTarget(Destructible* destructible);
   bool IsShown() const { return alpha > 0.0f; }
 
   void OnCreate() override;
