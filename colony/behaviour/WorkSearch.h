@@ -9,14 +9,16 @@
 
 namespace Quarrow {
 
-template <class T, class Pos, class Test>
-T* NearestPassing(const std::vector<T*>& list, const glm::vec3& pos, float range, Pos position_of,
-                  Test passes) {
+// The search, with `position_at(index, item)` giving each entry's position.
+template <class T, class PositionAt, class Test>
+T* NearestPassingBy(const std::vector<T*>& list, const glm::vec3& pos, float range, PositionAt position_at,
+                    Test passes) {
   T* best = nullptr;
   float best_dist = range;
-  for (T* item : list) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    T* item = list[i];
     if (!item) continue;
-    const float d = glm::distance(position_of(*item), pos);
+    const float d = glm::distance(position_at(i, *item), pos);
     if (!(d < best_dist) || !passes(*item)) continue;
     best = item;
     best_dist = d;
@@ -24,21 +26,17 @@ T* NearestPassing(const std::vector<T*>& list, const glm::vec3& pos, float range
   return best;
 }
 
-// The same search with each entry's position given beside the list.
+template <class T, class Pos, class Test>
+T* NearestPassing(const std::vector<T*>& list, const glm::vec3& pos, float range, Pos position_of,
+                  Test passes) {
+  return NearestPassingBy(list, pos, range, [&](size_t, const T& item) { return position_of(item); }, passes);
+}
+
+// With each entry's position given beside the list.
 template <class T, class Test>
 T* NearestPassingAt(const std::vector<T*>& list, const glm::vec3* positions, const glm::vec3& pos, float range,
                     Test passes) {
-  T* best = nullptr;
-  float best_dist = range;
-  for (size_t i = 0; i < list.size(); ++i) {
-    T* item = list[i];
-    if (!item) continue;
-    const float d = glm::distance(positions[i], pos);
-    if (!(d < best_dist) || !passes(*item)) continue;
-    best = item;
-    best_dist = d;
-  }
-  return best;
+  return NearestPassingBy(list, pos, range, [&](size_t i, const T&) { return positions[i]; }, passes);
 }
 
 }  // namespace Quarrow
