@@ -15,7 +15,7 @@
 
 ENGINE_REGISTER_TYPE(GameSaveManager, "GameSaveManager");
 
-engine::Ref<GameSaveManager> GameSaveManager::instance;
+engine::PerWorld<engine::Ref<GameSaveManager>> GameSaveManager::instance;
 
 void GameSaveManager::OnCreate() {
   if (instance && instance.get() != this) {

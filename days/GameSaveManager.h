@@ -13,6 +13,7 @@
 #include "days/GameSaveRecord.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 class Bunker;
 class Character;
@@ -23,7 +24,7 @@ class GameSaveManager : public engine::Component {
  public:
   static constexpr const char* kSaveKey = "SaveData";
   static constexpr const char* kScene = "Bunker";
-  static engine::Ref<GameSaveManager> instance;
+  static engine::PerWorld<engine::Ref<GameSaveManager>> instance;
 
   GameData gameData;  // the last saved or loaded game
 

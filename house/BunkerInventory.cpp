@@ -5,7 +5,7 @@
 
 ENGINE_REGISTER_TYPE(BunkerInventory, "BunkerInventory");
 
-engine::Ref<BunkerInventory> BunkerInventory::Instance;
+engine::PerWorld<engine::Ref<BunkerInventory>> BunkerInventory::Instance;
 
 BunkerStock& BunkerInventory::StockOf(engine::World& world) { return world.Resource<BunkerStock>(); }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "house/Item.h"
+#include "engine/core/PerWorld.h"
 
 namespace engine {
 class World;
@@ -30,7 +31,7 @@ struct BunkerStock {
 
 class BunkerInventory : public engine::Component {
  public:
-  static engine::Ref<BunkerInventory> Instance;
+  static engine::PerWorld<engine::Ref<BunkerInventory>> Instance;
 
   // The launch's store, also where no bunker area is live (the bunker days).
   static BunkerStock& StockOf(engine::World& world);

@@ -17,7 +17,7 @@
 
 ENGINE_REGISTER_TYPE(GameStateManager, "GameStateManager");
 
-engine::Ref<GameStateManager> GameStateManager::Instance;
+engine::PerWorld<engine::Ref<GameStateManager>> GameStateManager::Instance;
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace engine {
 class Collider;
@@ -32,7 +33,7 @@ class GameStateManager : public engine::Component {
   static constexpr float kTimerRate = 2.25f;   // timer units per real second
   static constexpr float kDisplayScale = 1.5f; // timer units per shown second
 
-  static engine::Ref<GameStateManager> Instance;
+  static engine::PerWorld<engine::Ref<GameStateManager>> Instance;
 
   // Authored settings.
   float inspectionDuration = 10;  // timer units

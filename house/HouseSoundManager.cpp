@@ -6,7 +6,7 @@
 
 ENGINE_REGISTER_TYPE(HouseSoundManager, "HouseSoundManager");
 
-engine::Ref<HouseSoundManager> HouseSoundManager::instance;
+engine::PerWorld<engine::Ref<HouseSoundManager>> HouseSoundManager::instance;
 
 HouseSoundManager* HouseSoundManager::Instance(engine::World& world) {
   if (HouseSoundManager* live = instance.get()) return live;

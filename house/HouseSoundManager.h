@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace engine {
 class AudioSource;
@@ -31,7 +32,7 @@ class HouseSoundManager : public engine::Component {
     }
   };
 
-  static engine::Ref<HouseSoundManager> instance;
+  static engine::PerWorld<engine::Ref<HouseSoundManager>> instance;
   // The live instance; else the first one in the scene; else a new object "HouseSoundManager".
   static HouseSoundManager* Instance(engine::World& world);
 

@@ -6,7 +6,7 @@
 
 ENGINE_REGISTER_TYPE(ItemManager, "ItemManager");
 
-engine::Ref<ItemManager> ItemManager::Instance;
+engine::PerWorld<engine::Ref<ItemManager>> ItemManager::Instance;
 
 void ItemManager::OnCreate() {
   if (Instance && Instance.get() != this) {

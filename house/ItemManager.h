@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "house/Item.h"
+#include "engine/core/PerWorld.h"
 
 namespace engine::ui {
 class Sprite;
@@ -25,7 +26,7 @@ class ItemManager : public engine::Component {
     }
   };
 
-  static engine::Ref<ItemManager> Instance;
+  static engine::PerWorld<engine::Ref<ItemManager>> Instance;
 
   std::vector<ItemData> allItemData;  // authored
   std::map<Item, std::shared_ptr<engine::ui::Sprite>> itemIcons;  // run-time

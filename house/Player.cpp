@@ -2,7 +2,7 @@
 
 ENGINE_REGISTER_TYPE(Player, "Player");
 
-engine::Ref<Player> Player::Instance;
+engine::PerWorld<engine::Ref<Player>> Player::Instance;
 
 void Player::OnCreate() { Instance.Reset(this); }
 

@@ -10,7 +10,7 @@
 
 ENGINE_REGISTER_TYPE(AudioManager, "AudioManager");
 
-engine::Ref<AudioManager> AudioManager::instance;
+engine::PerWorld<engine::Ref<AudioManager>> AudioManager::instance;
 
 void AudioManager::OnCreate() {
   if (instance && instance.get() != this) {

@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/PerWorld.h"
 
 namespace engine {
 class AudioSource;
@@ -24,7 +25,7 @@ class AudioSource;
 
 class AudioManager : public engine::Component {
  public:
-  static engine::Ref<AudioManager> instance;
+  static engine::PerWorld<engine::Ref<AudioManager>> instance;
 
   // Authored settings. Missing channels are made as children "Music" and "Effects" on creation.
   engine::Ref<engine::AudioSource> bgmSource;

@@ -8,7 +8,7 @@
 
 ENGINE_REGISTER_TYPE(LocalizationManager, "LocalizationManager");
 
-engine::Ref<LocalizationManager> LocalizationManager::instance;
+engine::PerWorld<engine::Ref<LocalizationManager>> LocalizationManager::instance;
 
 void LocalizationManager::OnCreate() {
   if (!instance) {

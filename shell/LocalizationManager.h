@@ -12,6 +12,7 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 class LocalizationManager : public engine::Component {
  public:
@@ -19,7 +20,7 @@ class LocalizationManager : public engine::Component {
   static constexpr const char* kResourcePrefix = "scenario_";
 
   // The live instance; empty until the first one is created.
-  static engine::Ref<LocalizationManager> instance;
+  static engine::PerWorld<engine::Ref<LocalizationManager>> instance;
 
   std::string currentLanguage = "en";  // authored default
   // After a language change has loaded its texts, in the order of registration.

@@ -29,9 +29,9 @@ engine::Color Multiply(const engine::Color& a, const engine::Color& b) {
 
 }  // namespace
 
-std::vector<Buildable*> Buildable::placing_list;
+engine::PerWorld<std::vector<Buildable*>> Buildable::placing_list;
 
-void Buildable::OnRemove() { std::erase(placing_list, this); }
+void Buildable::OnRemove() { std::erase(placing_list.value(), this); }
 
 void Buildable::OnCreate() {
   engine::GameObject& self = gameObject();
@@ -103,7 +103,7 @@ void Buildable::FinishBuild() {
   engine::GameObject& self = gameObject();
   self.SetActive(true);
   build_mode = false;
-  std::erase(placing_list, this);
+  std::erase(placing_list.value(), this);
   SetSolid(true);
   SetInteractive(true);
   // A preview let go of on a touch screen was hidden; what is placed is seen.

@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -42,7 +43,7 @@ class Buildable : public engine::Component, public PlacementPreview {
   bool build_mode = false;
   // Every preview being placed, in every world: the colony screen asks this each frame instead of
   // walking the world's components.
-  static std::vector<Buildable*> placing_list;
+  static engine::PerWorld<std::vector<Buildable*>> placing_list;
   bool visible_set = true;
   bool killed = false;  // placement cancelled; the object is going
   engine::Color prev_color = engine::Color::White();

@@ -13,7 +13,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(BuildingManager, "BuildingManager");
 
-engine::Ref<BuildingManager> BuildingManager::instance;
+engine::PerWorld<engine::Ref<BuildingManager>> BuildingManager::instance;
 
 QUARROW_COLONY_KIND(BuildingManager) {
   // The markers at scene start, where the build panel's refresh re-evaluates the slots; the

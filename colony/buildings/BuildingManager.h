@@ -16,6 +16,7 @@
 #include "colony/buildings/BuildingSlot.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -27,7 +28,7 @@ class BuildingManager : public engine::Component {
   std::vector<BuildingSlot> buildingSlots;  // authored; code never adds or removes slots
 
   // The first manager created; a later one removes its own object.
-  static engine::Ref<BuildingManager> instance;
+  static engine::PerWorld<engine::Ref<BuildingManager>> instance;
   // The instance, found in the scene and kept when unset; none outside a colony scene.
   static BuildingManager* Get();
 

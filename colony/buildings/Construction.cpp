@@ -25,7 +25,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(Construction, "Construction");
 
-std::vector<Construction*> Construction::building_list;
+engine::PerWorld<std::vector<Construction*>> Construction::building_list;
 
 QUARROW_COLONY_KIND(Construction) {
   ColonyKinds::AddDefault(ColonyKinds::Respawn<SaveConstructionData>(
@@ -115,7 +115,7 @@ void Construction::OnRemove() {
   CSObject::OnRemove();
 }
 
-void Construction::LeaveList() { std::erase(building_list, this); }
+void Construction::LeaveList() { std::erase(building_list.value(), this); }
 
 void Construction::OnRemoved() {
   gone_ = true;

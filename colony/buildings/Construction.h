@@ -22,6 +22,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TemplateRef.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -40,7 +41,7 @@ class Construction : public CSObject {
   engine::TemplateRef built_fx;                                // spawned on completion, may be empty
 
   // Every live construction, in creation order; one that is removed leaves at once.
-  static std::vector<Construction*> building_list;
+  static engine::PerWorld<std::vector<Construction*>> building_list;
 
   // ---- a site
   // A fresh, unpaid site where the object stands; it takes the slot there.

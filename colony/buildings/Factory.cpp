@@ -28,7 +28,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(Factory, "Factory");
 
-std::vector<Factory*> Factory::factory_list;
+engine::PerWorld<std::vector<Factory*>> Factory::factory_list;
 
 // ---- life
 
@@ -62,7 +62,7 @@ void Factory::OnFirstFrame() {
 }
 
 void Factory::OnRemove() {
-  std::erase(factory_list, this);
+  std::erase(factory_list.value(), this);
   if (subscribed_)
     if (Inventory* inventory = inventory_.get()) inventory->onInventoryChanged.Remove(inventory_changed_);
   subscribed_ = false;

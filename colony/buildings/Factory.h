@@ -17,6 +17,7 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -37,7 +38,7 @@ class Factory : public engine::Component {
   bool wasInventoryFull = false;                   // the last state onInventoryFull reported
 
   // Every live factory, in creation order.
-  static std::vector<Factory*> factory_list;
+  static engine::PerWorld<std::vector<Factory*>> factory_list;
 
   // The recipe, from 0. Unselecting leaves no recipe.
   void SelectItem(const std::shared_ptr<CraftData>& item);

@@ -20,7 +20,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(Gatherable, "Gatherable");
 
-std::vector<Gatherable*> Gatherable::resource_list;
+engine::PerWorld<std::vector<Gatherable*>> Gatherable::resource_list;
 
 namespace {
 
@@ -66,7 +66,7 @@ void Gatherable::OnFirstFrame() {
   }
 }
 
-void Gatherable::OnRemove() { std::erase(resource_list, this); }
+void Gatherable::OnRemove() { std::erase(resource_list.value(), this); }
 
 UniqueID* Gatherable::GetUniqueID() const { return uid ? uid.get() : GetComponent<UniqueID>(); }
 Selectable* Gatherable::GetSelectable() const { return select ? select.get() : GetComponent<Selectable>(); }

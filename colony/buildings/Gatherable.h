@@ -19,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -54,7 +55,7 @@ class Gatherable : public engine::Component {
   bool destroyed = false;  // exhaustion was reached
 
   // Every live gatherable (gathering buildings too), in creation order.
-  static std::vector<Gatherable*> resource_list;
+  static engine::PerWorld<std::vector<Gatherable*>> resource_list;
 
   // Adds to the stock (a harvested unit is -1) and persists it; kills at 0 or below.
   virtual void AddValue(int value);

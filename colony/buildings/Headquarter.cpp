@@ -8,11 +8,11 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(Headquarter, "Headquarter");
 
-std::vector<Headquarter*> Headquarter::headquarters;
+engine::PerWorld<std::vector<Headquarter*>> Headquarter::headquarters;
 
 void Headquarter::OnCreate() { headquarters.push_back(this); }
 
-void Headquarter::OnRemove() { std::erase(headquarters, this); }
+void Headquarter::OnRemove() { std::erase(headquarters.value(), this); }
 
 Headquarter* Headquarter::GetNearest(const glm::vec3& pos, float range) {
   Headquarter* best = nullptr;

@@ -5,13 +5,14 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
 class Headquarter : public engine::Component {
  public:
   // Every live headquarters, in creation order.
-  static std::vector<Headquarter*> headquarters;
+  static engine::PerWorld<std::vector<Headquarter*>> headquarters;
 
   // The nearest strictly closer than `range` (the earlier wins a tie); none when there is none.
   static Headquarter* GetNearest(const glm::vec3& pos, float range);

@@ -13,7 +13,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(House, "House");
 
-std::vector<House*> House::house_list;
+engine::PerWorld<std::vector<House*>> House::house_list;
 
 void House::OnCreate() {
   house_list.push_back(this);
@@ -21,7 +21,7 @@ void House::OnCreate() {
   construct_.Reset(GetComponent<Construction>());
 }
 
-void House::OnRemove() { std::erase(house_list, this); }
+void House::OnRemove() { std::erase(house_list.value(), this); }
 
 bool House::IsCompleted() const {
   const Construction* building = construct_.get();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -16,7 +17,7 @@ class House : public engine::Component {
   int population = 1;  // authored: what this house adds to the maximum population
 
   // Every live house, in creation order.
-  static std::vector<House*> house_list;
+  static engine::PerWorld<std::vector<House*>> house_list;
 
   // Not a building, or a completed one.
   bool IsCompleted() const;

@@ -18,7 +18,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(NPC, "NPC");
 
-std::vector<NPC*> NPC::npc_list;
+engine::PerWorld<std::vector<NPC*>> NPC::npc_list;
 
 QUARROW_COLONY_KIND(NPC) {
   ColonyKinds::AddDefault(ColonyKinds::Respawn<SaveNPCData>(
@@ -101,7 +101,7 @@ void NPC::OnCreate() {
 }
 
 void NPC::OnRemove() {
-  std::erase(npc_list, this);
+  std::erase(npc_list.value(), this);
   CSObject::OnRemove();
 }
 

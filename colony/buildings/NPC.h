@@ -22,6 +22,7 @@
 #include "colony/state/SaveObjectRecords.h"
 #include "colony/world/CSObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -32,7 +33,7 @@ class NPC : public CSObject {
   std::shared_ptr<NPCData> data;  // its definition; authored on the template, set by Create
 
   // Every live non-player character, in creation order.
-  static std::vector<NPC*> npc_list;
+  static engine::PerWorld<std::vector<NPC*>> npc_list;
 
   // The definition's template at `pos` (with its template rotation, or `rot`), a new unique id,
   // and its records: character record with scene and place, NPC record with id, scene and spawned.

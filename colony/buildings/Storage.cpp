@@ -12,7 +12,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(Storage, "Storage");
 
-std::vector<Storage*> Storage::storage_list;
+engine::PerWorld<std::vector<Storage*>> Storage::storage_list;
 
 namespace {
 
@@ -41,7 +41,7 @@ void Storage::OnCreate() {
   construct_.Reset(GetComponent<Construction>());
 }
 
-void Storage::OnRemove() { std::erase(storage_list, this); }
+void Storage::OnRemove() { std::erase(storage_list.value(), this); }
 
 bool Storage::IsMax() const {
   const Inventory* inventory = inventory_.get();

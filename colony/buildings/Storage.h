@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -19,7 +20,7 @@ class Selectable;
 class Storage : public engine::Component {
  public:
   // Every live storage, in creation order.
-  static std::vector<Storage*> storage_list;
+  static engine::PerWorld<std::vector<Storage*>> storage_list;
 
   // Its inventory is at its cargo limit; false without an inventory.
   bool IsMax() const;

@@ -26,7 +26,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(Zone, "Zone");
 
-std::vector<Zone*> Zone::zone_list;
+engine::PerWorld<std::vector<Zone*>> Zone::zone_list;
 
 QUARROW_COLONY_KIND(Zone) {
   ColonyKinds::AddDefault(ColonyKinds::Respawn<SaveZoneData>(
@@ -134,7 +134,7 @@ void Zone::OnFirstFrame() {
 
 void Zone::OnRemove() {
   ClearOutlines();
-  std::erase(zone_list, this);
+  std::erase(zone_list.value(), this);
   // A preview that was never placed must not stay in the world state: nothing would ever remove
   // its record again, and every later save would carry it.
   ForgetPreviewRecord();

@@ -23,6 +23,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -62,7 +63,7 @@ class Zone : public engine::Component {
   float update_timer = 0;  // seconds since the last look-up
 
   // Every live zone, in creation order.
-  static std::vector<Zone*> zone_list;
+  static engine::PerWorld<std::vector<Zone*>> zone_list;
 
   // Stores and persists it (the item's id, "" for none).
   void SetPriority(const std::shared_ptr<ItemData>& item);

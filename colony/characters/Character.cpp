@@ -33,7 +33,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(Character, "Character");
 
-std::vector<Character*> Character::character_list;
+engine::PerWorld<std::vector<Character*>> Character::character_list;
 
 QUARROW_COLONY_KIND(Character) {
   ColonyKinds::AddDefault(ColonyKinds::Respawn<SaveCharacterData>(
@@ -104,7 +104,7 @@ void Character::OnFirstFrame() {
 }
 
 void Character::OnRemove() {
-  std::erase(character_list, this);
+  std::erase(character_list.value(), this);
   if (current_order)
     if (Interactable* target = current_order->target.get()) target->ReleaseSlot(this);
   if (Destructible* destruct = destruct_.get()) destruct->onDeath.Remove(death_token_);

@@ -39,6 +39,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -89,7 +90,7 @@ class Character : public engine::Component, public CharacterLink {
   Dictionary<BonusType, BonusEffectData> bonus_effects;  // at most one per type
 
   // Every live character, in creation order.
-  static std::vector<Character*> character_list;
+  static engine::PerWorld<std::vector<Character*>> character_list;
 
   // ---- orders (`target` may be none; `auto_` becomes the order's `automatic`)
   // Replaces everything the character does.
@@ -293,7 +294,7 @@ class Character : public engine::Component, public CharacterLink {
   bool wait_for_ = false;  // the running wait came from WaitFor (Wait alone has no callback)
 
   // Cached sums without target, by bonus type; valid while the bit is set and the generation holds.
-  static inline uint64_t bonus_generation = 0;
+  static inline engine::PerWorld<uint64_t> bonus_generation;
   mutable uint64_t bonus_cache_generation_ = 0;
   mutable uint32_t bonus_cache_valid_ = 0;  // one bit per cached type slot
   mutable float bonus_cache_[16] = {};

@@ -32,8 +32,8 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(Colonist, "Colonist");
 
-std::vector<Colonist*> Colonist::colonist_list;
-std::vector<Colonist*> Colonist::selected_list;
+engine::PerWorld<std::vector<Colonist*>> Colonist::colonist_list;
+engine::PerWorld<std::vector<Colonist*>> Colonist::selected_list;
 
 namespace {
 
@@ -75,9 +75,9 @@ void Colonist::OnFirstFrame() {
 }
 
 void Colonist::OnRemove() {
-  std::erase(colonist_list, this);
+  std::erase(colonist_list.value(), this);
   ForgetWornNames();
-  std::erase(selected_list, this);
+  std::erase(selected_list.value(), this);
   // The manager it registered with, not a search: a scene unloading removes the manager first and
   // then a thousand colonists, each of which would look for it in vain.
   if (ColonistManager* manager = manager_.get()) manager->UnregisterColonist(this);
@@ -236,7 +236,7 @@ void Colonist::OnSelect() {
     selected_list.push_back(this);
 }
 
-void Colonist::OnUnselect() { std::erase(selected_list, this); }
+void Colonist::OnUnselect() { std::erase(selected_list.value(), this); }
 
 int Colonist::GetSelectionIndex() const {
   auto it = std::find(selected_list.begin(), selected_list.end(), this);

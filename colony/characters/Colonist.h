@@ -27,6 +27,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -67,8 +68,8 @@ class Colonist : public CSObject,
   engine::Ref<Interactable> work_target;
 
   // Every live colonist, in creation order; the selected ones, in order of selection.
-  static std::vector<Colonist*> colonist_list;
-  static std::vector<Colonist*> selected_list;
+  static engine::PerWorld<std::vector<Colonist*>> colonist_list;
+  static engine::PerWorld<std::vector<Colonist*>> selected_list;
 
   // ---- work
   // Nothing unless CanDoWork; ends the current work first.

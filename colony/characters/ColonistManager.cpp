@@ -28,7 +28,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(ColonistManager, "ColonistManager");
 
-engine::Ref<ColonistManager> ColonistManager::instance;
+engine::PerWorld<engine::Ref<ColonistManager>> ColonistManager::instance;
 
 namespace {
 
@@ -187,7 +187,7 @@ Colonist* ColonistManager::FindBestColonist(WorkBasic* work, Interactable* targe
   if (!work || !target) return nullptr;
   const glm::vec3 target_pos = target->transform().position();
   return ChooseColonist(
-      Colonist::colonist_list, work->priority, work->range, target_pos,
+      Colonist::colonist_list.value(), work->priority, work->range, target_pos,
       [](const Colonist& c) {
         ColonistCandidate candidate;
         candidate.active = c.IsActive();

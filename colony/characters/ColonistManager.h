@@ -20,6 +20,7 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -35,7 +36,7 @@ class ColonistManager : public engine::Component, public WorkRoster {
   int idle_index = 0;      // position of the last idle colonist handed out by GetNextIdle
   float update_timer = 0;  // seconds since the last pass
 
-  static engine::Ref<ColonistManager> instance;
+  static engine::PerWorld<engine::Ref<ColonistManager>> instance;
   // The instance; when unset, the scene's manager, cached.
   static ColonistManager* Get();
 

@@ -12,7 +12,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(ColonyManager, "ColonyManager");
 
-engine::Ref<ColonyManager> ColonyManager::instance;
+engine::PerWorld<engine::Ref<ColonyManager>> ColonyManager::instance;
 
 ColonyManager* ColonyManager::Get() { return instance.get(); }
 

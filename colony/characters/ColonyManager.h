@@ -10,6 +10,7 @@
 #include "colony/state/AttributeType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -19,7 +20,7 @@ class ColonyManager : public engine::Component {
  public:
   std::vector<std::shared_ptr<AttributeData>> attributes;  // the colony-wide attributes
 
-  static engine::Ref<ColonyManager> instance;
+  static engine::PerWorld<engine::Ref<ColonyManager>> instance;
   static ColonyManager* Get();
 
   // Only for an attribute it has; clamped to 0 … GetAttributeMax.

@@ -30,7 +30,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(Destructible, "Destructible");
 
-std::vector<Destructible*> Destructible::destruct_list;
+engine::PerWorld<std::vector<Destructible*>> Destructible::destruct_list;
 
 namespace {
 
@@ -49,7 +49,7 @@ void Destructible::OnCreate() {
   max_hp = hp;
 }
 
-void Destructible::OnRemove() { std::erase(destruct_list, this); }
+void Destructible::OnRemove() { std::erase(destruct_list.value(), this); }
 
 void Destructible::OnFirstFrame() {
   const SaveData* save = SaveData::Get();

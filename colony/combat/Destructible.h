@@ -25,6 +25,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TemplateRef.h"
+#include "engine/core/PerWorld.h"
 
 namespace engine {
 class Collider;
@@ -60,7 +61,7 @@ class Destructible : public engine::Component, public Killable {
   engine::Ref<engine::GameObject> hbar;  // the bar in use, or none
 
   // Every live destructible, in creation order.
-  static std::vector<Destructible*> destruct_list;
+  static engine::PerWorld<std::vector<Destructible*>> destruct_list;
 
   // The object's hit points, maximum, regeneration per game hour and armor.
   virtual int HP() const { return hp; }

@@ -7,7 +7,7 @@
 namespace Quarrow {
 
 std::mutex NavMeshTool::thread_mutex;
-std::deque<NavMeshTool::Pending> NavMeshTool::thread_list;
+engine::PerWorld<std::deque<NavMeshTool::Pending>> NavMeshTool::thread_list;
 
 namespace {
 
@@ -54,7 +54,7 @@ void NavMeshTool::CalculatePath(const glm::vec3& from, const glm::vec3& to, int3
   request->max_dist = max_dist;
   {
     std::lock_guard<std::mutex> lock(thread_mutex);
-    thread_list.push_back({request, callback, CurrentWorldToken()});
+    thread_list.value().push_back({request, callback, CurrentWorldToken()});
   }
   ProcessQueue();
 }
@@ -74,7 +74,7 @@ void NavMeshTool::ProcessQueue() {
 void NavMeshTool::DropOtherWorlds() {
   if (thread_list.empty()) return;
   const std::shared_ptr<const int> current = CurrentWorldToken();
-  std::erase_if(thread_list, [&current](const Pending& p) { return p.world.lock() != current; });
+  std::erase_if(thread_list.value(), [&current](const Pending& p) { return p.world.lock() != current; });
 }
 
 size_t NavMeshTool::CountQueued() {

@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "colony/core/NavMeshToolPath.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -51,7 +52,7 @@ class NavMeshTool {
   static void DropOtherWorlds();
   // Pending requests, oldest first; safe for concurrent use.
   static std::mutex thread_mutex;
-  static std::deque<Pending> thread_list;
+  static engine::PerWorld<std::deque<Pending>> thread_list;
 };
 
 }  // namespace Quarrow

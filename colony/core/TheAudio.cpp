@@ -12,7 +12,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(TheAudio, "TheAudio");
 
-engine::Ref<TheAudio> TheAudio::_instance;
+engine::PerWorld<engine::Ref<TheAudio>> TheAudio::_instance;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace engine {
 class AudioSource;
@@ -30,7 +31,7 @@ class TheAudio : public engine::Component {
   static constexpr const char* kChannelPrefix = "AudioChannel-";
   static constexpr int kDefaultPriority = 128;
 
-  static engine::Ref<TheAudio> _instance;
+  static engine::PerWorld<engine::Ref<TheAudio>> _instance;
   static TheAudio* Get() { return _instance.get(); }
 
   // Where positional effects are heard from: the colony camera sets itself here; without it the

@@ -12,7 +12,7 @@ ENGINE_REGISTER_TYPE(TheData, "TheData");
 ENGINE_REGISTER_TYPE(GameData, "GameData");
 ENGINE_REGISTER_TYPE(AssetData, "AssetData");
 
-engine::Ref<TheData> TheData::instance;
+engine::PerWorld<engine::Ref<TheData>> TheData::instance;
 
 namespace {
 

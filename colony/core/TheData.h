@@ -10,6 +10,7 @@
 #include "colony/core/AssetData.h"
 #include "colony/core/GameData.h"
 #include "engine/core/Component.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -19,7 +20,7 @@ class TheData : public engine::Component {
   std::shared_ptr<AssetData> assets;  // system object templates
   std::string load_folder;            // sub-folder of the packaged content to load; "" for all
 
-  static engine::Ref<TheData> instance;
+  static engine::PerWorld<engine::Ref<TheData>> instance;
   // The instance; when unset, the scene's TheData, cached.
   static TheData* Get();
 

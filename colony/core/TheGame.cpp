@@ -20,7 +20,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(TheGame, "TheGame");
 
-engine::Ref<TheGame> TheGame::instance;
+engine::PerWorld<engine::Ref<TheGame>> TheGame::instance;
 
 TheGame* TheGame::Get() {
   if (!instance)
@@ -163,7 +163,7 @@ bool TheGame::Load(const std::string& filename) {
   if (!SaveSystem::IsValidFilename(filename)) return false;
   SaveData::Unload();
   SaveData* w = SaveData::AutoLoad(filename);
-  afterLoad.Invoke(filename);
+  afterLoad->Invoke(filename);
   // A world state that was never saved in a scene (or names a scene this build lacks) has no
   // scene of its own to open; the colony is where it belongs.
   std::string scene = w ? w->current_scene : std::string();
@@ -177,7 +177,7 @@ void TheGame::NewGame() { NewGame(SaveData::GetLastSave(), SceneNav::GetCurrentS
 bool TheGame::NewGame(const std::string& filename, const std::string& scene) {
   if (!SaveSystem::IsValidFilename(filename)) return false;
   SaveData::NewGame(filename);
-  afterNewGame.Invoke(filename, scene);
+  afterNewGame->Invoke(filename, scene);
   SceneNav::GoTo(scene);
   return true;
 }

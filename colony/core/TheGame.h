@@ -10,6 +10,7 @@
 
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -25,8 +26,8 @@ class TheGame : public engine::Component {
   engine::CallbackList<> onNewDay;                      // the day counter advanced
   // Open hooks of the static Load and NewGame: after the world state is in memory, before the
   // scene is loaded.
-  static inline engine::CallbackList<const std::string&> afterLoad;                          // file name
-  static inline engine::CallbackList<const std::string&, const std::string&> afterNewGame;  // file name, scene
+  static inline engine::PerWorld<engine::CallbackList<const std::string&>> afterLoad;                          // file name
+  static inline engine::PerWorld<engine::CallbackList<const std::string&, const std::string&>> afterNewGame;  // file name, scene
 
   bool paused = false;           // by the player (pause menu)
   bool paused_gameplay = false;  // by a running narrative event
@@ -39,7 +40,7 @@ class TheGame : public engine::Component {
 
   static constexpr const char* kColonyScene = "NewBunker";
 
-  static engine::Ref<TheGame> instance;
+  static engine::PerWorld<engine::Ref<TheGame>> instance;
   // The instance; when unset, the scene's TheGame, cached. nullptr outside the colony.
   static TheGame* Get();
 

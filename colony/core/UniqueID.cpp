@@ -9,7 +9,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(UniqueID, "UniqueID");
 
-std::unordered_map<std::string, engine::Ref<UniqueID>> UniqueID::dict_id;
+engine::PerWorld<std::unordered_map<std::string, engine::Ref<UniqueID>>> UniqueID::dict_id;
 
 void UniqueID::Register() {
   if (!uid.empty()) dict_id[uid] = engine::Ref<UniqueID>(this);

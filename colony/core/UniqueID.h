@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -19,7 +20,7 @@ class UniqueID : public engine::Component {
   std::map<std::string, std::string> sub_dict;  // sub-ids made so far, by tag
 
   // Live components by id; the one registered last wins.
-  static std::unordered_map<std::string, engine::Ref<UniqueID>> dict_id;
+  static engine::PerWorld<std::unordered_map<std::string, engine::Ref<UniqueID>>> dict_id;
 
   static constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   // A random string from the 62-letter alphabet, its length drawn from min to max - 1; "" when

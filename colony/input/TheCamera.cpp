@@ -18,7 +18,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(TheCamera, "TheCamera");
 
-engine::Ref<TheCamera> TheCamera::instance;
+engine::PerWorld<engine::Ref<TheCamera>> TheCamera::instance;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -28,7 +29,7 @@ class TheCamera : public engine::Component {
   static constexpr float kWideFieldOfView = 60;    // degrees, fully zoomed out
   static constexpr float kNarrowFieldOfView = 30;  // fully zoomed in
 
-  static engine::Ref<TheCamera> instance;
+  static engine::PerWorld<engine::Ref<TheCamera>> instance;
   // The instance; when unset, the scene's first TheCamera, registered.
   static TheCamera* Get();
   // The instance's camera, or nullptr.

@@ -13,7 +13,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(TheControls, "TheControls");
 
-engine::Ref<TheControls> TheControls::instance;
+engine::PerWorld<engine::Ref<TheControls>> TheControls::instance;
 
 TheControls* TheControls::Get() {
   if (!instance)

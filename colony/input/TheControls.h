@@ -39,6 +39,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/Camera.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -92,7 +93,7 @@ class TheControls : public engine::Component, public BuildControls {
   // A press that moves no farther than this (pixels) before it is let go is a click.
   static constexpr float kClickDistance = 10;
 
-  static engine::Ref<TheControls> instance;
+  static engine::PerWorld<engine::Ref<TheControls>> instance;
   // The instance; when unset, the scene's TheControls, cached. nullptr without one.
   static TheControls* Get();
 

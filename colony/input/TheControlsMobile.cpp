@@ -13,7 +13,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(TheControlsMobile, "TheControlsMobile");
 
-engine::Ref<TheControlsMobile> TheControlsMobile::instance;
+engine::PerWorld<engine::Ref<TheControlsMobile>> TheControlsMobile::instance;
 
 TheControlsMobile* TheControlsMobile::Get() {
   if (!instance)

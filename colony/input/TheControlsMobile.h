@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -22,7 +23,7 @@ class TheControlsMobile : public engine::Component {
   glm::vec2 touch_start_position{0.0f};  // pixels
   bool is_dragging = false;
 
-  static engine::Ref<TheControlsMobile> instance;
+  static engine::PerWorld<engine::Ref<TheControlsMobile>> instance;
   // The instance; when unset, the scene's TheControlsMobile, cached. nullptr without one.
   static TheControlsMobile* Get();
 

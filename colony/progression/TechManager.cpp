@@ -20,7 +20,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(TechManager, "TechManager");
 
-engine::Ref<TechManager> TechManager::instance;
+engine::PerWorld<engine::Ref<TechManager>> TechManager::instance;
 
 QUARROW_COLONY_KIND(TechManager) {
   // Requirement checks ask the world state, which holds the completed technologies whether or not

@@ -12,6 +12,7 @@
 #include "colony/content/BonusType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -22,7 +23,7 @@ class TechData;
 
 class TechManager : public engine::Component {
  public:
-  static engine::Ref<TechManager> instance;
+  static engine::PerWorld<engine::Ref<TechManager>> instance;
   // The instance; when unset, the scene's TechManager, cached. nullptr when there is none.
   static TechManager* Get();
 

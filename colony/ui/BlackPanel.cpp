@@ -6,7 +6,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(BlackPanel, "BlackPanel");
 
-engine::Ref<BlackPanel> BlackPanel::instance;
+engine::PerWorld<engine::Ref<BlackPanel>> BlackPanel::instance;
 
 void BlackPanel::OnCreate() {
   UIPanel::OnCreate();

@@ -7,6 +7,7 @@
 #include "colony/ui/UIPanel.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -14,7 +15,7 @@ class BlackPanel : public UIPanel {
  public:
   engine::Ref<engine::ui::Text> text;  // may be none
 
-  static engine::Ref<BlackPanel> instance;
+  static engine::PerWorld<engine::Ref<BlackPanel>> instance;
 
   void OnCreate() override;
   void OnRemove() override;

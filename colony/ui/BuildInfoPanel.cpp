@@ -10,7 +10,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(BuildInfoPanel, "BuildInfoPanel");
 
-engine::Ref<BuildInfoPanel> BuildInfoPanel::instance;
+engine::PerWorld<engine::Ref<BuildInfoPanel>> BuildInfoPanel::instance;
 
 BuildInfoPanel* BuildInfoPanel::Get() { return FindPanelInstance(instance); }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -24,7 +25,7 @@ class BuildInfoPanel : public UIPanel {
   engine::Ref<engine::ui::Button> build_button;
   std::shared_ptr<ConstructionData> building;  // run time
 
-  static engine::Ref<BuildInfoPanel> instance;
+  static engine::PerWorld<engine::Ref<BuildInfoPanel>> instance;
   static BuildInfoPanel* Get();
 
   void OnCreate() override;

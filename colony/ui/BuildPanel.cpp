@@ -13,7 +13,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(BuildPanel, "BuildPanel");
 
-engine::Ref<BuildPanel> BuildPanel::instance;
+engine::PerWorld<engine::Ref<BuildPanel>> BuildPanel::instance;
 
 QUARROW_COLONY_KIND(BuildPanel) {
   // The slot markers follow the requirements the saved colony meets before anything is re-created.

@@ -11,6 +11,7 @@
 #include "colony/ui/MainBarPanel.h"
 #include "colony/ui/UISlotPanel.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -21,7 +22,7 @@ class BuildPanel : public UISlotPanel, public MainBarPanel {
   std::string tab_group = "build";
   std::shared_ptr<GroupData> filter;  // the selected tab's group; none: every kind
 
-  static engine::Ref<BuildPanel> instance;
+  static engine::PerWorld<engine::Ref<BuildPanel>> instance;
   static BuildPanel* Get();
 
   void OnCreate() override;

@@ -13,7 +13,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(ColonistPanel, "ColonistPanel");
 
-engine::Ref<ColonistPanel> ColonistPanel::instance;
+engine::PerWorld<engine::Ref<ColonistPanel>> ColonistPanel::instance;
 
 ColonistPanel* ColonistPanel::Get() { return FindPanelInstance(instance); }
 

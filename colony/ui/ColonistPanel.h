@@ -10,6 +10,7 @@
 #include "colony/ui/SelectPanel.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -24,7 +25,7 @@ class ColonistPanel : public SelectPanel {
   std::vector<engine::Ref<AttributeUI>> attributes;
   engine::Ref<Colonist> colonist;  // run time
 
-  static engine::Ref<ColonistPanel> instance;
+  static engine::PerWorld<engine::Ref<ColonistPanel>> instance;
   static ColonistPanel* Get();
 
   void OnCreate() override;

@@ -6,7 +6,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(DestroyPanel, "DestroyPanel");
 
-engine::Ref<DestroyPanel> DestroyPanel::instance;
+engine::PerWorld<engine::Ref<DestroyPanel>> DestroyPanel::instance;
 
 DestroyPanel* DestroyPanel::Get() { return FindPanelInstance(instance); }
 

@@ -7,6 +7,7 @@
 #include "colony/ui/UIPanel.h"
 #include "colony/world/Selectable.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -15,7 +16,7 @@ class DestroyPanel : public UIPanel, public DestroyConfirm {
   engine::Ref<Selectable> target;     // run time; the only target when set
   engine::Ref<Construction> ctarget;  // run time; the only target when set
 
-  static engine::Ref<DestroyPanel> instance;
+  static engine::PerWorld<engine::Ref<DestroyPanel>> instance;
   static DestroyPanel* Get();
 
   void OnCreate() override;

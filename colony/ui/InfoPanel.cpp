@@ -10,7 +10,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(InfoPanel, "InfoPanel");
 
-engine::Ref<InfoPanel> InfoPanel::instance;
+engine::PerWorld<engine::Ref<InfoPanel>> InfoPanel::instance;
 
 InfoPanel* InfoPanel::Get() { return FindPanelInstance(instance); }
 

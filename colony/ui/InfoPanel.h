@@ -4,6 +4,7 @@
 #include "colony/ui/SelectPanel.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -12,7 +13,7 @@ class InfoPanel : public SelectPanel {
   engine::Ref<engine::ui::Text> title;
   engine::Ref<engine::ui::Text> subtitle;
 
-  static engine::Ref<InfoPanel> instance;
+  static engine::PerWorld<engine::Ref<InfoPanel>> instance;
   static InfoPanel* Get();
 
   void OnCreate() override;

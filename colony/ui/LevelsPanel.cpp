@@ -7,7 +7,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(LevelsPanel, "LevelsPanel");
 
-engine::Ref<LevelsPanel> LevelsPanel::instance;
+engine::PerWorld<engine::Ref<LevelsPanel>> LevelsPanel::instance;
 
 LevelsPanel* LevelsPanel::Get() { return FindPanelInstance(instance); }
 

@@ -6,6 +6,7 @@
 #include "colony/ui/AttributeUI.h"
 #include "colony/ui/UIPanel.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -14,7 +15,7 @@ class LevelsPanel : public UIPanel {
   std::vector<engine::Ref<AttributeUI>> levels;
   engine::Ref<Colonist> colonist;  // run time
 
-  static engine::Ref<LevelsPanel> instance;
+  static engine::PerWorld<engine::Ref<LevelsPanel>> instance;
   static LevelsPanel* Get();
 
   void OnCreate() override;

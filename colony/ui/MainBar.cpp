@@ -12,7 +12,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(MainBar, "MainBar");
 
-engine::Ref<MainBar> MainBar::instance;
+engine::PerWorld<engine::Ref<MainBar>> MainBar::instance;
 
 void MainBar::OnCreate() {
   UIPanel::OnCreate();

@@ -6,6 +6,7 @@
 #include "colony/ui/UIPanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -13,7 +14,7 @@ class MainBar : public UIPanel {
  public:
   engine::Ref<engine::GameObject> unselect_btn;
 
-  static engine::Ref<MainBar> instance;
+  static engine::PerWorld<engine::Ref<MainBar>> instance;
 
   void OnCreate() override;
   void OnUpdate() override;

@@ -12,7 +12,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(PauseMenu, "PauseMenu");
 
-engine::Ref<PauseMenu> PauseMenu::instance;
+engine::PerWorld<engine::Ref<PauseMenu>> PauseMenu::instance;
 
 void PauseMenu::OnCreate() {
   UIPanel::OnCreate();

@@ -5,12 +5,13 @@
 // warning banner; such a load changes nothing, so the colony in play is not replaced by a fresh one.
 #include "colony/ui/UIPanel.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
 class PauseMenu : public UIPanel {
  public:
-  static engine::Ref<PauseMenu> instance;
+  static engine::PerWorld<engine::Ref<PauseMenu>> instance;
 
   void OnCreate() override;
   void OnRemove() override;

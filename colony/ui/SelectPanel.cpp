@@ -11,7 +11,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(SelectPanel, "SelectPanel");
 
-std::vector<SelectPanel*> SelectPanel::panels;
+engine::PerWorld<std::vector<SelectPanel*>> SelectPanel::panels;
 
 namespace {
 
@@ -24,7 +24,7 @@ void SelectPanel::OnCreate() {
   panels.push_back(this);
 }
 
-void SelectPanel::OnRemove() { std::erase(panels, this); }
+void SelectPanel::OnRemove() { std::erase(panels.value(), this); }
 
 void SelectPanel::OnUpdate() {
   UIPanel::OnUpdate();

@@ -6,6 +6,7 @@
 
 #include "colony/ui/UIPanel.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -16,7 +17,7 @@ class SelectPanel : public UIPanel {
   // The object shown; a weak handle, so a panel whose object went hides itself.
   engine::Ref<Selectable> select;
 
-  static std::vector<SelectPanel*> panels;
+  static engine::PerWorld<std::vector<SelectPanel*>> panels;
 
   void OnCreate() override;
   void OnUpdate() override;

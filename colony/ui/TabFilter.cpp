@@ -8,7 +8,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(TabFilter, "TabFilter");
 
-std::vector<TabFilter*> TabFilter::button_list;
+engine::PerWorld<std::vector<TabFilter*>> TabFilter::button_list;
 
 void TabFilter::OnCreate() {
   button_list.push_back(this);
@@ -16,7 +16,7 @@ void TabFilter::OnCreate() {
   if (engine::ui::Button* own = button.get()) own->onClick.Add([this] { OnClick(); }, this);
 }
 
-void TabFilter::OnRemove() { std::erase(button_list, this); }
+void TabFilter::OnRemove() { std::erase(button_list.value(), this); }
 
 void TabFilter::OnFirstFrame() {
   if (select_at_start) selected = true;

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -25,7 +26,7 @@ class TabFilter : public engine::Component {
   bool selected = false;
   engine::CallbackList<TabFilter*> onClick;
 
-  static std::vector<TabFilter*> button_list;  // every live tab, in creation order
+  static engine::PerWorld<std::vector<TabFilter*>> button_list;  // every live tab, in creation order
 
   void OnCreate() override;
   void OnFirstFrame() override;

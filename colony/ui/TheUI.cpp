@@ -15,7 +15,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(TheUI, "TheUI");
 
-engine::Ref<TheUI> TheUI::instance;
+engine::PerWorld<engine::Ref<TheUI>> TheUI::instance;
 
 TheUI* TheUI::Get() {
   if (!instance)
@@ -29,11 +29,11 @@ void TheUI::OnCreate() {
   rect.Reset(&engine::ui::EnsureRectTransform(gameObject()));
   if (engine::ui::Text* label = warning_text.get()) label->SetText("");
   if (engine::ui::Text* label = build_text.get()) label->gameObject().SetActive(false);
-  on_select_ = Selectable::onSelectAny.Add([this] { OnSelect(); }, this);
+  on_select_ = Selectable::onSelectAny->Add([this] { OnSelect(); }, this);
 }
 
 void TheUI::OnRemove() {
-  Selectable::onSelectAny.Remove(on_select_);
+  Selectable::onSelectAny->Remove(on_select_);
   if (instance.get() == this) instance.Reset(nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAnimator.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -27,7 +28,7 @@ class TheUI : public engine::Component, public ScreenFader {
   engine::Ref<engine::ui::Canvas> canvas;       // its own, at run time
   engine::Ref<engine::ui::RectTransform> rect;  // its own, at run time
 
-  static engine::Ref<TheUI> instance;
+  static engine::PerWorld<engine::Ref<TheUI>> instance;
   // The instance; when unset, the scene's TheUI, cached. nullptr without one.
   static TheUI* Get();
 

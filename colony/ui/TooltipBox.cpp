@@ -11,7 +11,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(TooltipBox, "TooltipBox");
 
-engine::Ref<TooltipBox> TooltipBox::instance;
+engine::PerWorld<engine::Ref<TooltipBox>> TooltipBox::instance;
 
 void TooltipBox::OnCreate() {
   UIPanel::OnCreate();

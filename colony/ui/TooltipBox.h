@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -32,7 +33,7 @@ class TooltipBox : public UIPanel {
   engine::Ref<engine::ui::RectTransform> rect;  // its own
   int start_width = 0, start_height = 0, start_text_size = 0;  // as authored, at creation
 
-  static engine::Ref<TooltipBox> instance;
+  static engine::PerWorld<engine::Ref<TooltipBox>> instance;
 
   void OnCreate() override;
   void OnUpdate() override;

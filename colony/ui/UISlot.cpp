@@ -11,7 +11,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(UISlot, "UISlot");
 
-std::vector<UISlot*> UISlot::slot_list;
+engine::PerWorld<std::vector<UISlot*>> UISlot::slot_list;
 
 namespace {
 
@@ -35,7 +35,7 @@ void UISlot::OnCreate() {
   if (!parent) parent.Reset(gameObject().GetComponentInParent<UISlotPanel>());
 }
 
-void UISlot::OnRemove() { std::erase(slot_list, this); }
+void UISlot::OnRemove() { std::erase(slot_list.value(), this); }
 
 void UISlot::OnDisable() {
   // A press cannot outlive the slot's object: no long press or drag waits for it when shown again.

@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -41,7 +42,7 @@ class UISlot : public engine::Component,
   float holding_timer = 0;  // seconds held
   float double_timer = 0;   // below 0 while a second press would be a double click
 
-  static std::vector<UISlot*> slot_list;  // every live slot, in creation order
+  static engine::PerWorld<std::vector<UISlot*>> slot_list;  // every live slot, in creation order
 
   void OnCreate() override;
   void OnDisable() override;

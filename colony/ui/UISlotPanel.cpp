@@ -9,7 +9,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(UISlotPanel, "UISlotPanel");
 
-std::vector<UISlotPanel*> UISlotPanel::slot_panels;
+engine::PerWorld<std::vector<UISlotPanel*>> UISlotPanel::slot_panels;
 
 void UISlotPanel::OnCreate() {
   UIPanel::OnCreate();
@@ -30,7 +30,7 @@ void UISlotPanel::OnCreate() {
   }
 }
 
-void UISlotPanel::OnRemove() { std::erase(slot_panels, this); }
+void UISlotPanel::OnRemove() { std::erase(slot_panels.value(), this); }
 
 void UISlotPanel::OnUpdate() {
   UIPanel::OnUpdate();

@@ -8,6 +8,7 @@
 #include "colony/ui/UISlot.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -23,7 +24,7 @@ class UISlotPanel : public UIPanel {
   bool focused = false;
   float timer = 0;  // seconds since the last refresh
 
-  static std::vector<UISlotPanel*> slot_panels;  // every live slot panel, in creation order
+  static engine::PerWorld<std::vector<UISlotPanel*>> slot_panels;  // every live slot panel, in creation order
 
   void OnCreate() override;
   void OnUpdate() override;

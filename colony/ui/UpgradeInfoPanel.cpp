@@ -9,7 +9,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(UpgradeInfoPanel, "UpgradeInfoPanel");
 
-engine::Ref<UpgradeInfoPanel> UpgradeInfoPanel::instance;
+engine::PerWorld<engine::Ref<UpgradeInfoPanel>> UpgradeInfoPanel::instance;
 
 UpgradeInfoPanel* UpgradeInfoPanel::Get() { return FindPanelInstance(instance); }
 

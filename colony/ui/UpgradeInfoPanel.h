@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -26,7 +27,7 @@ class UpgradeInfoPanel : public UIPanel {
   engine::Ref<Construction> building;          // run time
   std::shared_ptr<ConstructionData> upgrade;   // run time
 
-  static engine::Ref<UpgradeInfoPanel> instance;
+  static engine::PerWorld<engine::Ref<UpgradeInfoPanel>> instance;
   static UpgradeInfoPanel* Get();
 
   void OnCreate() override;

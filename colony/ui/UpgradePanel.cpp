@@ -9,7 +9,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(UpgradePanel, "UpgradePanel");
 
-engine::Ref<UpgradePanel> UpgradePanel::instance;
+engine::PerWorld<engine::Ref<UpgradePanel>> UpgradePanel::instance;
 
 UpgradePanel* UpgradePanel::Get() { return FindPanelInstance(instance); }
 

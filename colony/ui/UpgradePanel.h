@@ -5,6 +5,7 @@
 #include "colony/buildings/Construction.h"
 #include "colony/ui/UISlotPanel.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -12,7 +13,7 @@ class UpgradePanel : public UISlotPanel {
  public:
   engine::Ref<Construction> building;  // run time
 
-  static engine::Ref<UpgradePanel> instance;
+  static engine::PerWorld<engine::Ref<UpgradePanel>> instance;
   static UpgradePanel* Get();
 
   void OnCreate() override;

@@ -7,7 +7,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(WorkPanel, "WorkPanel");
 
-engine::Ref<WorkPanel> WorkPanel::instance;
+engine::PerWorld<engine::Ref<WorkPanel>> WorkPanel::instance;
 
 WorkPanel* WorkPanel::Get() { return FindPanelInstance(instance); }
 

@@ -8,6 +8,7 @@
 #include "colony/ui/WorkLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -16,7 +17,7 @@ class WorkPanel : public UIPanel, public MainBarPanel {
   engine::Ref<engine::GameObject> lines_content;
   std::vector<engine::Ref<WorkLine>> lines;  // the WorkLine children of lines_content, found at creation
 
-  static engine::Ref<WorkPanel> instance;
+  static engine::PerWorld<engine::Ref<WorkPanel>> instance;
   static WorkPanel* Get();
 
   void OnCreate() override;

@@ -13,7 +13,7 @@
 
 namespace Quarrow {
 
-std::vector<CSObject*> CSObject::obj_list;
+engine::PerWorld<std::vector<CSObject*>> CSObject::obj_list;
 
 void CSObject::OnCreate() {
   obj_list.push_back(this);
@@ -28,7 +28,7 @@ void CSObject::OnCreate() {
 }
 
 void CSObject::OnRemove() {
-  std::erase(obj_list, this);
+  std::erase(obj_list.value(), this);
   if (TheGame* game = subscribed_.get()) {
     game->onStart.Remove(on_start_);
     game->onStartLoad.Remove(on_load_);

@@ -13,6 +13,7 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -25,7 +26,7 @@ class CSObject : public engine::Component {
   engine::Ref<Selectable> cselect;  // the object's own selectable, found at creation (may be none)
 
   // Every live colony object, in creation order.
-  static std::vector<CSObject*> obj_list;
+  static engine::PerWorld<std::vector<CSObject*>> obj_list;
 
   // Subclasses that override these two call the base first.
   void OnCreate() override;

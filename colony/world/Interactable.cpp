@@ -15,7 +15,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(Interactable, "Interactable");
 
-std::vector<Interactable*> Interactable::interact_list;
+engine::PerWorld<std::vector<Interactable*>> Interactable::interact_list;
 
 void Interactable::OnCreate() {
   interact_list.push_back(this);
@@ -25,7 +25,7 @@ void Interactable::OnCreate() {
   unique_id_.Reset(GetComponent<UniqueID>());
 }
 
-void Interactable::OnRemove() { std::erase(interact_list, this); }
+void Interactable::OnRemove() { std::erase(interact_list.value(), this); }
 
 Selectable* Interactable::GetSelectable() const { return selectable_.get(); }
 

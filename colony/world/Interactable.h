@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -35,7 +36,7 @@ class Interactable : public engine::Component {
   engine::CallbackList<Character*> onInteract;  // a character interacts with it
 
   // Every live interactable, in creation order.
-  static std::vector<Interactable*> interact_list;
+  static engine::PerWorld<std::vector<Interactable*>> interact_list;
 
   // The first registered interactable with that unique id; none for an empty id.
   static Interactable* Get(const std::string& uid);

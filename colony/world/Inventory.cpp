@@ -18,7 +18,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(Inventory, "Inventory");
 
-std::vector<Inventory*> Inventory::inventory_list;
+engine::PerWorld<std::vector<Inventory*>> Inventory::inventory_list;
 
 namespace {
 
@@ -76,7 +76,7 @@ void Inventory::OnFirstFrame() {
     if (set.item) map->AddItem(set.item->id, set.quantity);
 }
 
-void Inventory::OnRemove() { std::erase(inventory_list, this); }
+void Inventory::OnRemove() { std::erase(inventory_list.value(), this); }
 
 Selectable* Inventory::GetSelectable() const { return selectable_.get(); }
 

@@ -19,6 +19,7 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -37,7 +38,7 @@ class Inventory : public engine::Component {
   int cargo_bonus = 0;     // extra capacity, set from outside (a character's bonus)
 
   // Every live inventory, in creation order.
-  static std::vector<Inventory*> inventory_list;
+  static engine::PerWorld<std::vector<Inventory*>> inventory_list;
 
   // Adds (positive) or takes away (negative) units; an addition is cut to the free capacity, and
   // when nothing fits "Not enough space in inventory for <title>" is logged.

@@ -16,7 +16,7 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(Item, "Item");
 
-std::vector<Item*> Item::item_list;
+engine::PerWorld<std::vector<Item*>> Item::item_list;
 
 QUARROW_COLONY_KIND(Item) {
   ColonyKinds::AddDefault(ColonyKinds::Respawn<SaveItemData>(
@@ -65,7 +65,7 @@ void Item::OnRemove() {
   CSObject::OnRemove();
 }
 
-void Item::LeaveList() { std::erase(item_list, this); }
+void Item::LeaveList() { std::erase(item_list.value(), this); }
 
 std::string Item::UID() const {
   const UniqueID* id = unique_id_ ? unique_id_.get() : GetComponent<UniqueID>();

@@ -10,6 +10,7 @@
 #include "colony/content/ItemData.h"
 #include "colony/state/SaveObjectRecords.h"
 #include "colony/world/CSObject.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -22,7 +23,7 @@ class Item : public CSObject {
   int quantity = 1;                // units in the stack
 
   // Every live world item, in creation order.
-  static std::vector<Item*> item_list;
+  static engine::PerWorld<std::vector<Item*>> item_list;
 
   // Instantiates the definition's template at `pos` with a fresh unique id and records it.
   static Item* Create(const std::shared_ptr<ItemData>& data, const glm::vec3& pos, int quantity);

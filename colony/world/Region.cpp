@@ -30,7 +30,7 @@ void ReadColliderBounds(engine::GameObject& object, glm::vec3& center, glm::vec3
 }
 }  // namespace
 
-std::vector<Region*> Region::region_list;
+engine::PerWorld<std::vector<Region*>> Region::region_list;
 
 void Region::OnCreate() {
   region_list.push_back(this);
@@ -42,7 +42,7 @@ void Region::OnCreate() {
   inside_.clear();
 }
 
-void Region::OnRemove() { std::erase(region_list, this); }
+void Region::OnRemove() { std::erase(region_list.value(), this); }
 
 bool Region::Counts(Character* actor) const {
   if (!actor) return false;

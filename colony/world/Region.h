@@ -12,6 +12,7 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -27,7 +28,7 @@ class Region : public engine::Component {
   glm::vec3 center{0.0f};   // the volume, from the collider at creation
   glm::vec3 extents{0.0f};  // half sizes
 
-  static std::vector<Region*> region_list;
+  static engine::PerWorld<std::vector<Region*>> region_list;
 
   void OnEnter(Character* actor);
   void OnExit(Character* actor);

@@ -16,8 +16,8 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(Selectable, "Selectable");
 
-std::vector<Selectable*> Selectable::select_list;
-std::vector<Selectable*> Selectable::selected_list;
+engine::PerWorld<std::vector<Selectable*>> Selectable::select_list;
+engine::PerWorld<std::vector<Selectable*>> Selectable::selected_list;
 
 void Selectable::OnCreate() {
   select_list.push_back(this);
@@ -47,8 +47,8 @@ void Selectable::OnFirstFrame() {
 }
 
 void Selectable::OnRemove() {
-  std::erase(select_list, this);
-  std::erase(selected_list, this);
+  std::erase(select_list.value(), this);
+  std::erase(selected_list.value(), this);
 }
 
 std::string Selectable::UID() const {
@@ -73,13 +73,13 @@ void Selectable::Select() {
   if (std::find(selected_list.begin(), selected_list.end(), this) == selected_list.end()) selected_list.push_back(this);
   ShowMarker(true);
   onSelect.Invoke();
-  onSelectAny.Invoke();
+  onSelectAny->Invoke();
 }
 
 void Selectable::Unselect() {
   if (!selected) return;
   selected = false;
-  std::erase(selected_list, this);
+  std::erase(selected_list.value(), this);
   ShowMarker(false);
   onUnselect.Invoke();
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
+#include "engine/core/PerWorld.h"
 
 namespace Quarrow {
 
@@ -32,11 +33,11 @@ class Selectable : public engine::Component, public GroupCarrier {
   bool selection_active = true;
   engine::CallbackList<> onSelect, onUnselect, onRemove;
   // After any object is selected.
-  static inline engine::CallbackList<> onSelectAny;
+  static inline engine::PerWorld<engine::CallbackList<>> onSelectAny;
 
   // Every live selectable, in creation order; the current selection, in selection order.
-  static std::vector<Selectable*> select_list;
-  static std::vector<Selectable*> selected_list;
+  static engine::PerWorld<std::vector<Selectable*>> select_list;
+  static engine::PerWorld<std::vector<Selectable*>> selected_list;
 
   void Select();
   void Unselect();

@@ -29,6 +29,8 @@ bool World::RegisterSystemFactory(SystemFactory factory) {
 }
 
 World::World() {
+  static uint64_t next_serial = 1;
+  serial_ = next_serial++;
   previous_current_ = g_current;
   g_current = this;
   for (auto& factory : SystemFactories())
@@ -61,6 +63,11 @@ World::~World() {
   graveyard_.clear();
   objects_.clear();
   resources_.clear();
+  // A value whose destructor reads another static gets a fresh one, freed just after.
+  auto statics = std::move(statics_);
+  statics_.clear();
+  statics.clear();
+  statics_.clear();
   g_current = keep == this ? previous_current_ : keep;
 }
 
@@ -80,6 +87,12 @@ World& World::Current() {
 }
 
 World* World::CurrentOrNull() { return g_current; }
+
+void* World::StaticSlot(const void* key, std::shared_ptr<void> (*make)()) {
+  auto& slot = statics_[key];
+  if (!slot) slot = make();
+  return slot.get();
+}
 
 void World::MakeCurrent() { g_current = this; }
 

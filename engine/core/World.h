@@ -206,6 +206,12 @@ class World {
     return it == resources_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
 
+  // ---- the values of `PerWorld` statics (engine/core/PerWorld.h), one per static, made by `make`
+  // on first use; freed after the resources, so every removal step and resource still reads them.
+  void* StaticSlot(const void* key, std::shared_ptr<void> (*make)());
+  // Tells this world from an earlier one that lived at the same address.
+  uint64_t serial() const { return serial_; }
+
  private:
   friend class GameObject;
   friend class Component;
@@ -298,6 +304,8 @@ class World {
   Component* routine_owner_ = nullptr;
   World* previous_current_ = nullptr;
   std::unordered_map<std::type_index, std::shared_ptr<void>> resources_;
+  std::unordered_map<const void*, std::shared_ptr<void>> statics_;
+  uint64_t serial_ = 0;
   // Moves on whenever a component may have become findable: registered, its object finished
   // building, or its object became active.
   uint64_t findable_version_ = 1;

@@ -46,8 +46,8 @@ class TheGameTest : public Testing::SaveFolderTest {
     SaveFolderTest::TearDown();
   }
   static void ResetHooks() {
-    TheGame::afterLoad.Clear();
-    TheGame::afterNewGame.Clear();
+    TheGame::afterLoad->Clear();
+    TheGame::afterNewGame->Clear();
   }
   void WriteGameData(float speed, const std::string& playlist) {
     content.Write("assets/colony/GameData.json", R"({ "@type": "GameData", "game_speed": )" + std::to_string(speed) +
@@ -371,12 +371,12 @@ TEST_F(TheGameTest, LoadOpensTheSavedSceneOrElseTheColony) {
     Open(world);
     world.Step(0.1f);
     Strings loaded;
-    TheGame::afterLoad.Add([&](const std::string& name) { loaded.push_back(name + " day " + std::to_string(SaveData::Get()->day)); });
+    TheGame::afterLoad->Add([&](const std::string& name) { loaded.push_back(name + " day " + std::to_string(SaveData::Get()->day)); });
     ASSERT_TRUE(TheGame::Load("old"));
     world.Step(0.1f);
     EXPECT_EQ(world.activeSceneName(), opened) << "saved in '" << saved_scene << "'";
     EXPECT_EQ(loaded, Strings{"old day 9"});
-    TheGame::afterLoad.Clear();
+    TheGame::afterLoad->Clear();
   }
 }
 
@@ -385,7 +385,7 @@ TEST_F(TheGameTest, NewGameMakesAFreshWorldAndWritesNothing) {
   Open(world);
   world.Step(0.1f);
   Strings made;
-  TheGame::afterNewGame.Add([&](const std::string& file, const std::string& scene) { made.push_back(file + " " + scene); });
+  TheGame::afterNewGame->Add([&](const std::string& file, const std::string& scene) { made.push_back(file + " " + scene); });
   ASSERT_TRUE(TheGame::NewGame("fresh", "Other"));
   EXPECT_EQ(made, Strings{"fresh Other"});
   EXPECT_EQ(SaveData::FileLoaded(), "fresh");

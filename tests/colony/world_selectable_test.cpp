@@ -54,7 +54,7 @@ TEST_F(SelectableTest, SelectAndUnselectRaiseOnceEach) {
   std::vector<std::string> calls;
   a->onSelect.Add([&] { calls.push_back("select"); });
   a->onUnselect.Add([&] { calls.push_back("unselect"); });
-  const engine::CallbackToken any = Selectable::onSelectAny.Add([&] { calls.push_back("any"); });
+  const engine::CallbackToken any = Selectable::onSelectAny->Add([&] { calls.push_back("any"); });
 
   a->Unselect();  // not selected: nothing
   a->Select();
@@ -70,7 +70,7 @@ TEST_F(SelectableTest, SelectAndUnselectRaiseOnceEach) {
   EXPECT_FALSE(a->IsSelected());
   Selectable::UnselectAll();
   EXPECT_EQ(Selectable::GetSelectionCount(), 0);
-  Selectable::onSelectAny.Remove(any);
+  Selectable::onSelectAny->Remove(any);
 
   // A destroyed object leaves both lists.
   b->Select();
