@@ -64,8 +64,8 @@ class PerWorld {
   }
 
   template <class U>
-  PerWorld& operator=(U&& value) {
-    value() = std::forward<U>(value);
+  PerWorld& operator=(U&& v) {
+    value() = std::forward<U>(v);
     return *this;
   }
   template <class U>
@@ -75,16 +75,40 @@ class PerWorld {
 
   // What the game's statics use of their containers and handles, so the declarations change and
   // their users do not.
-  auto begin() const { return value().begin(); }
-  auto end() const { return value().end(); }
-  auto size() const { return value().size(); }
-  bool empty() const { return value().empty(); }
+  decltype(auto) begin() const
+    requires requires(T& t) { t.begin(); }
+  {
+    return value().begin();
+  }
+  decltype(auto) end() const
+    requires requires(T& t) { t.end(); }
+  {
+    return value().end();
+  }
+  decltype(auto) size() const
+    requires requires(T& t) { t.size(); }
+  {
+    return value().size();
+  }
+  decltype(auto) empty() const
+    requires requires(T& t) { t.empty(); }
+  {
+    return value().empty();
+  }
   template <class K>
   decltype(auto) operator[](K&& key) const {
     return value()[std::forward<K>(key)];
   }
-  decltype(auto) front() const { return value().front(); }
-  decltype(auto) back() const { return value().back(); }
+  decltype(auto) front() const
+    requires requires(T& t) { t.front(); }
+  {
+    return value().front();
+  }
+  decltype(auto) back() const
+    requires requires(T& t) { t.back(); }
+  {
+    return value().back();
+  }
   template <class... A>
   decltype(auto) push_back(A&&... a) const {
     return value().push_back(std::forward<A>(a)...);
@@ -113,9 +137,21 @@ class PerWorld {
   decltype(auto) count(const K& key) const {
     return value().count(key);
   }
-  void clear() const { value().clear(); }
-  void pop_back() const { value().pop_back(); }
-  void pop_front() const { value().pop_front(); }
+  void clear() const
+    requires requires(T& t) { t.clear(); }
+  {
+    value().clear();
+  }
+  void pop_back() const
+    requires requires(T& t) { t.pop_back(); }
+  {
+    value().pop_back();
+  }
+  void pop_front() const
+    requires requires(T& t) { t.pop_front(); }
+  {
+    value().pop_front();
+  }
 
  private:
   T& NoWorldValue() const {
