@@ -21,7 +21,10 @@ bool WorkBuild::CanDoWork(Colonist* colonist, Interactable* target) {
 }
 
 Interactable* WorkBuild::FindBestTarget(const glm::vec3& pos) {
-  Construction* site = Construction::GetNearestUnassigned(pos, range);
+  // A site the colony cannot pay yet is passed over, or it would hide every payable one farther off.
+  Construction* site = Construction::GetNearestUnassigned(pos, range, [this](const Construction& candidate) {
+    return action_build && action_build->CanDoAction(nullptr, candidate.GetInteractable());
+  });
   return site ? site->GetInteractable() : nullptr;
 }
 

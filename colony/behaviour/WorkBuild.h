@@ -1,5 +1,5 @@
 #pragma once
-// Building: the nearest construction site nobody works on, built with `action_build`.
+// Building: the nearest construction site nobody works on that can be paid, built with `action_build`.
 #include <memory>
 
 #include "colony/behaviour/ActionBuild.h"
@@ -13,7 +13,8 @@ class WorkBuild : public WorkBasic {
 
   // The site is under construction and the build action can be done there.
   bool CanDoWork(Colonist* colonist, Interactable* target) override;
-  // The nearest site under construction within `range` that nobody works on.
+  // The nearest site under construction within `range` that nobody works on and that is paid or
+  // payable now.
   Interactable* FindBestTarget(const glm::vec3& pos) override;
   // An automatic build order on the work target.
   void StartWork(Colonist* colonist) override;

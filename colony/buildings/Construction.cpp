@@ -468,13 +468,18 @@ int Construction::CountConstructions(const ConstructionData* data) {
 }
 
 Construction* Construction::GetNearestUnassigned(const glm::vec3& pos, float range) {
+  return GetNearestUnassigned(pos, range, {});
+}
+
+Construction* Construction::GetNearestUnassigned(const glm::vec3& pos, float range,
+                                                 const std::function<bool(const Construction&)>& also) {
   Construction* best = nullptr;
   float best_dist = range;
   for (Construction* building : building_list) {
     if (building->preview_ || building->IsGone()) continue;
     if (!building->IsConstructing() || !building->IsUnassigned()) continue;
     const float d = glm::distance(building->transform().position(), pos);
-    if (d < best_dist) {
+    if (d < best_dist && (!also || also(*building))) {
       best = building;
       best_dist = d;
     }

@@ -7,6 +7,7 @@
 // upgraded into another kind on the same spot; a site may be cancelled with a refund of what was
 // paid. However a building goes (killed, cancelled, dead, replaced), its slot follows: it is freed
 // when the building's Selectable is removed, except for an upgrade, whose new site keeps it.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,6 +99,9 @@ class Construction : public CSObject {
   static int CountConstructions(const ConstructionData* data);
   // The nearest site no one works on, strictly closer than `range`; the earlier one wins a tie.
   static Construction* GetNearestUnassigned(const glm::vec3& pos, float range);
+  // The same among the sites that pass `also` (asked only of a site that would be taken).
+  static Construction* GetNearestUnassigned(const glm::vec3& pos, float range,
+                                            const std::function<bool(const Construction&)>& also);
   static const std::vector<Construction*>& GetAll() { return building_list; }
 
   void OnCreate() override;

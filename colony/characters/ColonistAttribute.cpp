@@ -169,8 +169,8 @@ void ColonistAttribute::UpdateAutoRest() {
     return;
   }
   if (!resting_ && IsRestMarked()) {
-    // Saved while resting: a load gives the sleep back as the player's order. Once it sleeps
-    // again the rest is its own; anything else of the player's meanwhile ends it.
+    // Saved while resting: a load gives the sleep back (older saves as the player's order). Once
+    // it sleeps again the rest is its own; anything else of the player's meanwhile ends it.
     if (body->IsSleeping()) {
       resting_ = true;
       adopted_ = true;

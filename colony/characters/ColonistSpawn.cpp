@@ -324,8 +324,12 @@ void Colonist::AfterLoad() {
   }
   if (!record->orders.empty()) {
     const std::vector<SaveCharacterOrder> orders = record->orders;
-    for (const SaveCharacterOrder& order : orders)
-      OrderNext(ActionBasic::Get(order.action), Interactable::Get(order.target));
+    // Each order comes back as whose it was: a work's or a follow-up's stays the colony's, so the
+    // colonist can still be given work and rest. No StopWork here: it would cancel the automatic
+    // orders restored before a player's one.
+    if (Character* body = character.get())
+      for (const SaveCharacterOrder& order : orders)
+        body->OrderNext(ActionBasic::Get(order.action), Interactable::Get(order.target), order.auto_);
     if (std::shared_ptr<SaveColonistData> still = SData()) still->orders.clear();
     return;
   }

@@ -9,6 +9,7 @@
 #include "colony/core/AssetData.h"
 #include "colony/core/ColonyTools.h"
 #include "colony/core/TheData.h"
+#include "colony/sim/NeedSourceCheck.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/core/Log.h"
@@ -100,6 +101,7 @@ ContentCheckResult CheckContent() {
     }
     // The registries read every kind as the scene start does (sorting, look-ups by id).
     TheData::LoadRegistries("");
+    for (std::string& problem : CheckNeedSources()) problems.push_back(std::move(problem));
     {
       // Built, not created: fields are read and references resolved, but nothing runs.
       engine::World world;

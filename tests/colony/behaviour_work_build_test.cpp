@@ -1,7 +1,7 @@
 // The build work as the colony runs it: a site gets one builder, paid once, built, and the builder
 // freed; a site that cannot be paid waits; a site that goes, is finished or can no longer be paid
 // while the builder walks to it or builds it frees the builder and costs only what was paid; a
-// save in the middle of the work loses nothing, and the builder carries on as on the player's order.
+// save in the middle of the work loses nothing, and the builder carries on with its automatic order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,6 +92,29 @@ TEST_F(BuildWorkTest, ASiteTheStockCannotPayWaitsForItsCostAndAPaidOneNeedsNone)
   }
 }
 
+TEST_F(BuildWorkTest, ANearerSiteTheStockCannotPayDoesNotHideAPayableOneFartherOff) {
+  // The farther site was paid before; the stock then cannot pay the nearer one.
+  SetStock("wood", 3);
+  Construction* payable = Site("shack", 20);
+  payable->PayBuildCost();
+  Construction* unpaid = Site("shack", 5);
+  SetStock("wood", 2);
+  Colonist* builder = MakeAdult(0);
+  EXPECT_EQ(BuildWork()->FindBestTarget(glm::vec3(0)), payable->GetInteractable());
+  Manager().SlowUpdate();
+  ASSERT_TRUE(builder->IsWorking());
+  EXPECT_EQ(builder->GetWorkTarget(), payable->GetInteractable());
+  ASSERT_TRUE(RunUntil([&] { return payable->IsCompleted(); }, 6));
+  EXPECT_FALSE(unpaid->HasPaidCost());
+  EXPECT_EQ(Stock("wood"), 2);
+
+  // Once the stock holds its cost, the nearer one is offered and built too.
+  SetStock("wood", 3);
+  EXPECT_EQ(BuildWork()->FindBestTarget(glm::vec3(0)), unpaid->GetInteractable());
+  ASSERT_TRUE(RunUntil([&] { return unpaid->IsCompleted(); }, 6));
+  EXPECT_EQ(Stock("wood"), 0);
+}
+
 TEST_F(BuildWorkTest, ASiteThatGoesOrIsFinishedUnderTheWorkFreesTheBuilderAndCostsOnlyWhatWasPaid) {
   struct Case {
     const char* name;
@@ -165,10 +188,10 @@ TEST_F(BuildWorkTest, ASaveInTheMiddleOfTheWorkKeepsTheSiteItsPaymentAndItsBuild
   EXPECT_EQ(builder->UID(), builder_id);
   EXPECT_EQ(Stock("wood"), 7);
 
-  // Its order comes back as the player's, not as a work, and finishes what was left without
-  // paying again.
+  // Its order comes back as the work's automatic one (the work itself is not restored) and
+  // finishes what was left without paying again.
   EXPECT_FALSE(builder->IsWorking());
-  EXPECT_TRUE(builder->IsManual());
+  EXPECT_TRUE(builder->IsAuto());
   ASSERT_TRUE(RunUntil([&] { return site->IsCompleted(); }, 3));
   EXPECT_EQ(Stock("wood"), 7);
   Run(1.1f);

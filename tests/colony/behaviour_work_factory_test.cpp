@@ -1,7 +1,7 @@
 // The factory work as the colony runs it: a workshop built by the colony is then worked, its
 // goods carried to the store; it takes only as many workers as it wants; a worker whose factory
 // can no longer produce (or fills up) is freed and sent back once it can; a save in the middle of
-// the work loses nothing, and the worker carries on as on the player's order; a factory that goes
+// the work loses nothing, and the worker carries on with its automatic order; a factory that goes
 // while its worker walks frees the worker.
 #include <gtest/gtest.h>
 
@@ -187,10 +187,10 @@ TEST_F(FactoryWorkTest, ASaveInTheMiddleOfTheWorkKeepsTheFactoryItsGoodsAndItsWo
   ASSERT_EQ(Colonist::GetAll().size(), 1u);
   Colonist* colonist = Colonist::GetAll()[0];
 
-  // The order comes back as the player's, not as a work: the worker goes on producing, and holds
-  // the factory's one place so that nobody else is sent.
+  // The order comes back as the work's automatic one (the work itself is not restored): the worker
+  // goes on producing, and holds the factory's one place so that nobody else is sent.
   EXPECT_FALSE(colonist->IsWorking());
-  EXPECT_TRUE(colonist->IsManual());
+  EXPECT_TRUE(colonist->IsAuto());
   EXPECT_EQ(colonist->GetCurrentActionTarget(), factory->GetInteractable());
   ASSERT_TRUE(RunUntil([&] { return PlanksMade(factory) > planks; }, 3));
   EXPECT_EQ(20 - Stock("wood"), 2 * PlanksMade(factory));

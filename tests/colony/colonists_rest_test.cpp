@@ -4,6 +4,7 @@
 
 #include "colonists_test_support.h"
 #include "colony/behaviour/ActionBasic.h"
+#include "colony/buildings/Hearth.h"
 #include "colony/content/ItemData.h"
 
 using namespace Quarrow;
@@ -21,6 +22,9 @@ class ColonistRest : public ColonistTest {
     WriteColonistContent(content, false);
     content.Write("assets/attributes/energy.json", R"({ "@type": "AttributeData", "type": "Energy",
         "value_per_hour": -10, "low_status": "Tired", "low_threshold": 25, "deplete_hp_loss": 0 })");
+    // Warmth that never drains here, so only a hearth changes it.
+    content.Write("assets/attributes/heat.json", R"({ "@type": "AttributeData", "type": "Heat",
+        "start_value": 50, "value_per_hour": 0, "deplete_hp_loss": 0 })");
     content.Write("assets/actions/sleep.json",
                   R"({ "@type": "ActionSleep", "id": "sleep", "energy_increase": 50, "anim": "sleep" })");
     content.Write("templates/Adult.json", R"({ "name": "Adult", "components": [
@@ -28,7 +32,8 @@ class ColonistRest : public ColonistTest {
         { "@type": "Inventory", "global": false, "cargo_max": 10 }, { "@type": "Character" },
         { "@type": "ColonistDestructible", "hp": 100, "target_team": "Ally" },
         { "@type": "ColonistAttribute", "food_group": "groups/food",
-          "attributes": ["attributes/health", "attributes/hunger", "attributes/thirst", "attributes/energy"] },
+          "attributes": ["attributes/health", "attributes/hunger", "attributes/thirst", "attributes/energy",
+                         "attributes/heat"] },
         { "@type": "Colonist", "data": "colonists/adult" } ] })");
     content.Write("templates/Bed.json", R"({ "name": "Bed", "components": [
         { "@type": "UniqueID" }, { "@type": "Selectable" },
@@ -152,8 +157,39 @@ TEST_F(ColonistRest, ARestSavedGoesOnAfterALoadAndStillEndsRested) {
   ASSERT_TRUE(find());
   StepHours(0.3f);
   EXPECT_TRUE(Sleeping(find()));
-  EXPECT_TRUE(find()->GetAttributes()->IsResting()) << "a load gives the sleep back as the player's; it is the rest";
+  EXPECT_TRUE(find()->GetAttributes()->IsResting()) << "a load gives the sleep back as the colony's; it is the rest";
   StepHours(1.7f);
   EXPECT_FALSE(Sleeping(find())) << "woken rested, not left asleep until hunger runs out";
   EXPECT_FALSE(SaveData::Get()->HasCustomInt(uid + "_rest"));
+}
+
+TEST_F(ColonistRest, AHearthWarmsTheColonistsWithinReachAndOnlySleepersWhenItSaysSo) {
+  struct Case {
+    const char* name;
+    bool sleepers_only;
+    float distance;
+    bool asleep;
+    float heat_after_an_hour;  // from 50; the hearth gives 5 an hour
+  };
+  for (const Case& c : std::vector<Case>{
+           {"asleep within reach", true, 2, true, 55},
+           {"awake by a hearth for sleepers", true, 2, false, 50},
+           {"awake by an open hearth", false, 2, false, 55},
+           {"asleep out of reach", false, 3.5f, true, 50},
+       }) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject* fire = world->CreateObject("Fire");
+    Hearth* hearth = fire->AddComponent<Hearth>();
+    hearth->value_per_hour = 5;
+    hearth->radius = 3;
+    hearth->sleepers_only = c.sleepers_only;
+    Colonist* colonist = MakeAdult(c.distance);
+    if (c.asleep) colonist->Order(ActionBasic::Get("sleep"));
+    ASSERT_EQ(Sleeping(colonist), c.asleep);
+    StepHours(1);
+    EXPECT_NEAR(colonist->GetAttributes()->GetAttributeValue(AttributeType::Heat), c.heat_after_an_hour, 0.2f);
+    world->DestroyImmediate(&colonist->gameObject());
+    world->DestroyImmediate(fire);
+    world->Step(0.001f);
+  }
 }

@@ -49,6 +49,43 @@ TEST_F(ColonistSave, PlayerOrdersComeBackInOrder) {
   EXPECT_TRUE(Record(back[0])->orders.empty());
 }
 
+TEST_F(ColonistSave, EveryOrderComesBackAsWhoseItWas) {
+  struct Case {
+    bool first_auto, second_auto;
+  };
+  for (const Case& k : {Case{true, true}, Case{false, true}, Case{false, false}}) {
+    SCOPED_TRACE(testing::Message() << "first auto " << k.first_auto << ", second auto " << k.second_auto);
+    Colonist* c = MakeAdult(0);
+    Interactable* a = Interactable::Get("PostAuthored0A");
+    Interactable* b = Interactable::Get("PostAuthored0B");
+    ASSERT_TRUE(a && b);
+    const std::string uid = c->UID(), a_id = a->UID(), b_id = b->UID();
+    std::shared_ptr<ActionBasic> stay = ActionBasic::Get("stay");
+    ASSERT_TRUE(stay);
+    if (k.first_auto)
+      c->AutoOrder(stay, a);
+    else
+      c->Order(stay, a);
+    if (k.second_auto)
+      c->AutoOrderNext(stay, b);
+    else
+      c->OrderNext(stay, b);
+    SaveAndReload();
+
+    std::vector<Colonist*> back = WithUID(uid);
+    ASSERT_EQ(back.size(), 1u);
+    Character* body = back[0]->GetCharacter();
+    ASSERT_TRUE(body->GetOrder());
+    EXPECT_EQ(body->GetOrder()->target.get(), Interactable::Get(a_id));
+    EXPECT_EQ(body->GetOrder()->automatic, k.first_auto);
+    EXPECT_EQ(back[0]->IsManual(), !k.first_auto);
+    ASSERT_EQ(body->CountQueuedOrders(), 1);
+    EXPECT_EQ(body->GetActionQueue().front().target.get(), Interactable::Get(b_id));
+    EXPECT_EQ(body->GetActionQueue().front().automatic, k.second_auto);
+    back[0]->Kill();
+  }
+}
+
 TEST_F(ColonistSave, ASavedWorkRestartsAndAnUnknownOneIsSkipped) {
   Colonist* c = MakeAdult(0);
   Colonist* d = MakeAdult(4);

@@ -80,3 +80,39 @@ TEST(ContentCheck, ReportsEveryKindOfFaultWithItsFile) {
   EXPECT_EQ(result.scenes, 2);
   EXPECT_EQ(result.templates, 2);
 }
+
+TEST(ContentCheck, ReportsADrainingNeedThatNothingGivesBack) {
+  struct Case {
+    const char* name;
+    bool hearth;
+    std::vector<std::string> unrestored;  // asset files reported
+  };
+  for (const Case& c : std::vector<Case>{
+           {"no hearth", false, {"attributes/cold", "attributes/mood"}},
+           {"a hearth in a template", true, {"attributes/mood"}},
+       }) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempContent content;
+    auto asset = [&](const std::string& path, const std::string& json) {
+      content.Write("assets/" + path + ".json", json);
+    };
+    asset("attributes/cold", R"({ "@type": "AttributeData", "type": "Heat", "value_per_hour": -0.5 })");
+    asset("attributes/mood", R"({ "@type": "AttributeData", "type": "Happiness", "value_per_hour": -0.4 })");
+    asset("attributes/hunger", R"({ "@type": "AttributeData", "type": "Hunger", "value_per_hour": -1 })");
+    asset("attributes/energy", R"({ "@type": "AttributeData", "type": "Energy", "value_per_hour": -1 })");
+    asset("attributes/health", R"({ "@type": "AttributeData", "type": "Health", "value_per_hour": 0 })");
+    asset("items/bread", R"({ "@type": "ItemUseData", "id": "bread", "hunger": 10, "happiness": 0 })");
+    asset("actions/sleep", R"({ "@type": "ActionSleep", "id": "sleep", "energy_increase": 5 })");
+    if (c.hearth)
+      content.Write("templates/Fire.json", R"({ "name": "Fire", "components": [
+          { "@type": "Hearth", "attribute": "Heat", "value_per_hour": 2, "radius": 3 } ] })");
+
+    ContentCheckResult result = CheckContent();
+    std::vector<std::string> reported;
+    for (const std::string& line : result.problems)
+      if (line.find("gives it back") != std::string::npos) reported.push_back(line);
+    ASSERT_EQ(reported.size(), c.unrestored.size()) << Joined(result.problems);
+    for (size_t i = 0; i < reported.size(); ++i)
+      EXPECT_NE(reported[i].find("assets/" + c.unrestored[i] + ".json"), std::string::npos) << reported[i];
+  }
+}
