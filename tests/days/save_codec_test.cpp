@@ -69,7 +69,9 @@ TEST(GameSaveCodecTest, OneBadValueCostsThatValueOnly) {
     EXPECT_EQ(r.data.currentDay, c.day);
     EXPECT_TRUE(r.present.currentDay);
     EXPECT_EQ(r.present.foodCount, c.food_present);
-    if (c.food_present) EXPECT_EQ(r.data.foodCount, c.food);
+    if (c.food_present) {
+      EXPECT_EQ(r.data.foodCount, c.food);
+    }
     EXPECT_EQ(r.data.firstAidCount, c.first_aid);
     EXPECT_EQ(r.data.waterCount, 2);
     ASSERT_EQ(r.data.charactersData.size(), 2u);
@@ -110,10 +112,14 @@ TEST(GameSaveCodecTest, TextCutShortKeepsWhatCameBeforeTheCut) {
     EXPECT_EQ(r.outcome, c.outcome);
     EXPECT_FALSE(r.error.empty());
     EXPECT_EQ(r.present.currentDay, c.day);
-    if (c.day) EXPECT_EQ(r.data.currentDay, 7);
+    if (c.day) {
+      EXPECT_EQ(r.data.currentDay, 7);
+    }
     EXPECT_EQ(r.present.charactersData, c.members);
     EXPECT_EQ(r.present.foodCount, c.food);
-    if (c.food) EXPECT_EQ(r.data.foodCount, 3);
+    if (c.food) {
+      EXPECT_EQ(r.data.foodCount, 3);
+    }
   }
   for (const char* text : {"{not json", "[1, 2]", "\"day 9\"", "", "7", "null"}) {
     SCOPED_TRACE(text);

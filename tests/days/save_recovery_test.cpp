@@ -165,9 +165,11 @@ TEST_F(SaveRecoveryTest, ASaveThatCouldNotBeWrittenIsReportedAsFailedOnScreenToo
   s.days->AdvanceToNextDay();
   EXPECT_EQ(CountExact(log, "Game Saved"), 0);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Game not saved"));
-  EXPECT_TRUE(notice->activeSelf());
+  ASSERT_TRUE(notice->activeSelf());
   world.Step(days_test::kStep);
-  EXPECT_EQ(notice->GetComponentInChildren<engine::ui::Text>()->text, "Game not saved");
+  const engine::ui::Text* label = notice->GetComponentInChildren<engine::ui::Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "Game not saved");
   days_test::RunFor(world, s.days->saveNoticeTime + 0.1f);
   EXPECT_FALSE(notice->activeSelf()) << "a short message";
 
