@@ -102,7 +102,7 @@ std::string Shown(const Json& v) {
 
 std::string ShownNumber(double v) {
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.9g", v);
+  std::snprintf(buffer, sizeof buffer, std::floor(v) == v && std::fabs(v) < 1e15 ? "%.0f" : "%.9g", v);
   return buffer;
 }
 
