@@ -130,8 +130,10 @@ void ControlPanel::OnNewDay() {
   }
   for (size_t i = 0; i < characters.size(); ++i) {
     Character* member = characters[i].get();
-    // Read before anything is served: the first aid cures, and must still count as taken.
-    const bool eats = MayTake(i, foodToggles), drinks = MayTake(i, waterToggles), treated = MayTake(i, firstAidToggles);
+    // Asked before anything is served: the first aid cures, and must still count as taken.
+    const bool eats = MayTake(i, foodToggles);
+    const bool drinks = MayTake(i, waterToggles);
+    const bool treated = MayTake(i, firstAidToggles);
     engine::ui::Toggle* food = At(foodToggles, i);
     engine::ui::Toggle* water = At(waterToggles, i);
     engine::ui::Toggle* aid = At(firstAidToggles, i);

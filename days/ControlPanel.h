@@ -4,11 +4,12 @@
 // pressable only while the member is home and alive and the supply is there (first aid only for
 // the sick). Switching toggles on is capped by the stock: once as many are on as there are units,
 // the other toggles of that supply go unpressable (with a click); switching one off again reopens
-// only the toggles of those who may take that supply, never a dead or away member's (nor first aid
-// for the healthy). The rations are served on the next new day (OnNewDay, an authored handler of the day manager's event): the units leave the
-// shelves, the members eat, drink or are treated, and every toggle goes off — silently, so no
-// toggle handler runs on stale counts — and unpressable until the panel is opened again. A toggle
-// left on for a member who may not take the supply serves nothing and spends no unit.
+// only the toggles of those who may take that supply, never a dead or away member's (nor first
+// aid for the healthy). The rations are served on the next new day (OnNewDay, an authored handler
+// of the day manager's event): the units leave the shelves, the members eat, drink or are
+// treated, and every toggle goes off — silently, so no toggle handler runs on stale counts — and
+// unpressable until the panel is opened again. A toggle left on for a member who may not take the
+// supply serves nothing and spends no unit.
 #include <cstdint>
 #include <vector>
 

@@ -7,6 +7,7 @@
 #include "days/Bunker.h"
 #include "days/Character.h"
 #include "days/GameSaveManager.h"
+#include "days/GameSaveRecord.h"
 #include "days/ScenarioManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
