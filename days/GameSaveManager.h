@@ -9,13 +9,14 @@
 // and the zero-health day count are not restored.
 //
 // Days of play are never lost to a bad save:
-// - the save is read member by member (GameSaveCodec.h): a bad value gets its default or is
-//   clamped, with a warning each, and the rest of the save applies; a missing member is not applied;
+// - the save is read member by member (GameSaveCodec.h): a number out of range is clamped, a value
+//   of the wrong kind is not applied, with a warning each, and the rest of the save applies;
 // - every save keeps the one it replaces under "SaveData.previous" (written in the same flush);
 // - a save that is not one whole JSON object is copied, as it is, to "SaveData.unreadable-N" (the
 //   first free N) with an error line; then the previous save is applied when it reads, else what
 //   the damaged one still holds; whichever is applied becomes "SaveData", so the day manager's
-//   second application and the next launch read the same. With neither: "No save data found".
+//   second application and the next launch read the same. With neither: "No save data found", and
+//   "SaveData" is removed (its copy stays). A missing "SaveData" (a new game) never falls back.
 // - a save that could not be written ("Game not saved") is reported as failed (SaveGame's result).
 #include <string>
 #include <vector>
