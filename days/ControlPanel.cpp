@@ -59,11 +59,9 @@ void ControlPanel::UpdateToggleAvailability() {
   engine::Log::Info("Available Water: " + std::to_string(water));
   engine::Log::Info("Available First Aid: " + std::to_string(aid));
   for (size_t i = 0; i < characters.size(); ++i) {
-    const Character* member = characters[i].get();
-    const bool eligible = member && member->isAlive && !member->isInExpedition;
-    const bool canEat = eligible && food > 0;
-    const bool canDrink = eligible && water > 0;
-    const bool canBeTreated = eligible && aid > 0 && member->isSick;
+    const bool canEat = MayTake(i, foodToggles) && food > 0;
+    const bool canDrink = MayTake(i, waterToggles) && water > 0;
+    const bool canBeTreated = MayTake(i, firstAidToggles) && aid > 0;
     SetPressable(At(foodToggles, i), canEat);
     SetPressable(At(waterToggles, i), canDrink);
     SetPressable(At(firstAidToggles, i), canBeTreated);
@@ -72,6 +70,22 @@ void ControlPanel::UpdateToggleAvailability() {
     engine::Log::Info("Water Toggle [" + index + "] Interactable: " + TrueFalse(canDrink));
     engine::Log::Info("First Aid Toggle [" + index + "] Interactable: " + TrueFalse(canBeTreated));
   }
+}
+
+bool ControlPanel::MayTake(size_t i, const Toggles& toggles) const {
+  const Character* member = i < characters.size() ? characters[i].get() : nullptr;
+  if (!member || !member->isAlive || member->isInExpedition) return false;
+  return &toggles != &firstAidToggles || member->isSick;
+}
+
+void ControlPanel::EnableTogglesOfThoseWhoMayTake(const Toggles& toggles) {
+  for (size_t i = 0; i < toggles.size(); ++i) SetPressable(toggles[i].get(), MayTake(i, toggles));
+}
+
+int ControlPanel::CountServed(const Toggles& toggles) const {
+  int n = 0;
+  for (size_t i = 0; i < toggles.size(); ++i) n += toggles[i] && toggles[i]->isOn() && MayTake(i, toggles);
+  return n;
 }
 
 int ControlPanel::CountToggles(const Toggles& toggles) {
@@ -95,7 +109,8 @@ void ControlPanel::OnToggle(const Toggles& toggles, int available, const char* k
   engine::Log::Info(std::string("Toggled ") + kind + " Count: " + std::to_string(n));
   if (n < available) {
     engine::Log::Info(std::string("Enabling all ") + kind + " toggles");
-    EnableAllToggles(toggles);
+    // Not a dead or away member's: a ration ticked there would spend a unit on no one.
+    EnableTogglesOfThoseWhoMayTake(toggles);
     return;
   }
   if (AudioManager* audio = AudioManager::instance.get()) audio->PlaySFX(audio->buttonClickSound);
@@ -110,28 +125,34 @@ void ControlPanel::OnToggleFirstAid() { OnToggle(firstAidToggles, availableFirst
 void ControlPanel::OnNewDay() {
   engine::Log::Info("OnNewDay called");
   if (Bunker* b = bunker.get()) {
-    b->RemoveMultipleFoodFromBunker(CountToggles(foodToggles));
-    b->RemoveMultipleWaterFromBunker(CountToggles(waterToggles));
+    b->RemoveMultipleFoodFromBunker(CountServed(foodToggles));
+    b->RemoveMultipleWaterFromBunker(CountServed(waterToggles));
   }
   for (size_t i = 0; i < characters.size(); ++i) {
     Character* member = characters[i].get();
+    // Asked before anything is served: the first aid cures, and must still count as taken.
+    const bool eats = MayTake(i, foodToggles);
+    const bool drinks = MayTake(i, waterToggles);
+    const bool treated = MayTake(i, firstAidToggles);
     engine::ui::Toggle* food = At(foodToggles, i);
     engine::ui::Toggle* water = At(waterToggles, i);
     engine::ui::Toggle* aid = At(firstAidToggles, i);
     // Off without a notice: a handler here would re-enable toggles on the counts of the panel's
     // last opening, and the next day could feed from an empty shelf.
     if (food && food->isOn()) {
-      if (member) member->UseFood();
+      if (eats) member->UseFood();
       food->SetIsOn(false);
     }
     if (water && water->isOn()) {
-      if (member) member->UseWater();
+      if (drinks) member->UseWater();
       water->SetIsOn(false);
     }
     if (aid && aid->isOn()) {
-      if (engine::GameObject* slot = firstAidSlot.get(); slot && slot->childCount() > 0)
-        gameObject().world().DestroyImmediate(slot->GetChild(0));
-      if (member) member->UseAid();
+      if (treated) {
+        if (engine::GameObject* slot = firstAidSlot.get(); slot && slot->childCount() > 0)
+          gameObject().world().DestroyImmediate(slot->GetChild(0));
+        member->UseAid();
+      }
       aid->SetIsOn(false);
     }
     SetPressable(food, false);

@@ -3,10 +3,13 @@
 // (index i = member i). Opening the panel counts the shelves and makes a member's toggles
 // pressable only while the member is home and alive and the supply is there (first aid only for
 // the sick). Switching toggles on is capped by the stock: once as many are on as there are units,
-// the other toggles of that supply go unpressable (with a click). The rations are served on the
-// next new day (OnNewDay, an authored handler of the day manager's event): the units leave the
-// shelves, the members eat, drink or are treated, and every toggle goes off — silently, so no
-// toggle handler runs on stale counts — and unpressable until the panel is opened again.
+// the other toggles of that supply go unpressable (with a click); switching one off again reopens
+// only the toggles of those who may take that supply, never a dead or away member's (nor first
+// aid for the healthy). The rations are served on the next new day (OnNewDay, an authored handler
+// of the day manager's event): the units leave the shelves, the members eat, drink or are
+// treated, and every toggle goes off — silently, so no toggle handler runs on stale counts — and
+// unpressable until the panel is opened again. A toggle left on for a member who may not take the
+// supply serves nothing and spends no unit.
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +46,8 @@ class ControlPanel : public engine::Component {
   void OnToggleFirstAid();
   static int CountToggles(const Toggles& toggles);
   static void EnableAllToggles(const Toggles& toggles);
+  // Member i may take food or water: alive and at home; first aid also only when sick.
+  bool MayTake(size_t i, const Toggles& toggles) const;
   static void DisableRemainingToggles(const Toggles& toggles);
   void OnNewDay();
 
@@ -66,4 +71,6 @@ class ControlPanel : public engine::Component {
 
  private:
   void OnToggle(const Toggles& toggles, int available, const char* kind, const char* handler);
+  void EnableTogglesOfThoseWhoMayTake(const Toggles& toggles);
+  int CountServed(const Toggles& toggles) const;
 };

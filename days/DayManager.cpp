@@ -7,6 +7,7 @@
 #include "days/Bunker.h"
 #include "days/Character.h"
 #include "days/GameSaveManager.h"
+#include "days/GameSaveRecord.h"
 #include "days/ScenarioManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -47,8 +48,13 @@ void DayManager::UpdateDayDisplay() {
   if (engine::ui::Text* text = dayDisplay.get()) text->SetText("Day " + std::to_string(currentDay));
 }
 
+void DayManager::SetCurrentDay(int32_t day) { currentDay = std::clamp(day, GameData::kFirstDay, GameData::kLastDay); }
+
 void DayManager::AdvanceToNextDay() {
-  ++currentDay;
+  if (currentDay < GameData::kLastDay)
+    SetCurrentDay(currentDay + 1);
+  else
+    engine::Log::Warning("Day " + std::to_string(currentDay) + " is the last the counter holds; the day stays");
   UpdateDayDisplay();
   ContinueAdvanceToNextDay();
   ResetLights();
@@ -59,7 +65,22 @@ void DayManager::ContinueAdvanceToNextDay() {
   splash_ = StartRoutine(ShowSplashScreen());
   NewDay.Invoke();
   if (GameSaveManager* saves = GameSaveManager::instance.get())
-    saves->SaveGame(this, family(), scenarioManager.get(), bunker.get());
+    ShowSaveNotice(!saves->SaveGame(this, family(), scenarioManager.get(), bunker.get()));
+}
+
+void DayManager::ShowSaveNotice(bool failed) {
+  if (notice_) StopRoutine(notice_);
+  notice_ = 0;
+  engine::GameObject* notice = saveFailedNotice.get();
+  if (!notice) return;
+  notice->SetActive(failed);
+  if (failed) notice_ = StartRoutine(HideSaveNoticeLater());
+}
+
+engine::Routine DayManager::HideSaveNoticeLater() {
+  co_await engine::WaitForSeconds(saveNoticeTime);
+  if (engine::GameObject* notice = saveFailedNotice.get()) notice->SetActive(false);
+  notice_ = 0;
 }
 
 void DayManager::SetSplashScreenAlpha(float alpha) {

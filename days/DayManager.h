@@ -3,7 +3,9 @@
 // the "Day N" splash fades in and out, the new-day event `NewDay` runs (its authored handlers —
 // the family's daily step and the rations — first, then those added in code: the scenario
 // manager, the game over), the game is saved when a save manager is live, and the guide lights
-// are reset (the first blinks, the second is dark).
+// are reset (the first blinks, the second is dark). A save that could not be written shows
+// `saveFailedNotice` for `saveNoticeTime` seconds (hidden again by the next save that works).
+// The day stays within 1 .. GameData::kLastDay: at the last day the counter stays where it is.
 //
 // On its first frame it collects the family (every bunker-days Character of the scene, away
 // members too) and applies the bunker-days save again when there is one, so the save's shelf
@@ -43,13 +45,16 @@ class DayManager : public engine::Component, public NewDaySource {
   float fadeInTime = 1;          // seconds
   float fadeOutTime = 1;         // seconds
   float splashDisplayTime = 2;   // seconds, fades included
+  engine::Ref<engine::GameObject> saveFailedNotice;  // "Game not saved", hidden until a save fails
+  float saveNoticeTime = 4;      // seconds
   engine::CallbackList<> NewDay;  // the new-day event
 
   void AdvanceToNextDay();
   // The splash, the new-day event and the save: once per advance.
   void ContinueAdvanceToNextDay();
   void UpdateDayDisplay();
-  void SetCurrentDay(int32_t day) { currentDay = day; }
+  // Clamped to 1 .. GameData::kLastDay.
+  void SetCurrentDay(int32_t day);
   int32_t GetCurrentDay() const override { return currentDay; }
   // Only the alpha of the splash image and of its text.
   void SetSplashScreenAlpha(float alpha);
@@ -76,11 +81,16 @@ class DayManager : public engine::Component, public NewDaySource {
     t.Field("fadeInTime", &DayManager::fadeInTime);
     t.Field("fadeOutTime", &DayManager::fadeOutTime);
     t.Field("splashDisplayTime", &DayManager::splashDisplayTime);
+    t.Field("saveFailedNotice", &DayManager::saveFailedNotice);
+    t.Field("saveNoticeTime", &DayManager::saveNoticeTime);
     t.Field("NewDay", &DayManager::NewDay);
     t.Method("AdvanceToNextDay", &DayManager::AdvanceToNextDay);
   }
 
  private:
   void ResetLights();
+  void ShowSaveNotice(bool failed);
+  engine::Routine HideSaveNoticeLater();
   engine::RoutineId splash_ = 0;
+  engine::RoutineId notice_ = 0;
 };

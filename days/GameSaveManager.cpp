@@ -1,13 +1,15 @@
 #include "days/GameSaveManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
 
 #include "days/Bunker.h"
 #include "days/Character.h"
 #include "days/DayManager.h"
 #include "days/ScenarioManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
@@ -39,7 +41,7 @@ void GameSaveManager::OnSceneLoaded(const std::string& scene) {
   LoadGame(days, family, world.FindObjectOfType<ScenarioManager>(), world.FindObjectOfType<Bunker>());
 }
 
-void GameSaveManager::SaveGame(DayManager* dayManager, const std::vector<Character*>& characters,
+bool GameSaveManager::SaveGame(DayManager* dayManager, const std::vector<Character*>& characters,
                                ScenarioManager* scenarioManager, Bunker* bunker) {
   engine::Log::Info("SaveGame called");
   GameData data;
@@ -56,23 +58,88 @@ void GameSaveManager::SaveGame(DayManager* dayManager, const std::vector<Charact
     data.charactersData.push_back(
         {c->characterName, c->health, c->hunger, c->thirst, c->isSick, !c->isAlive, c->isInExpedition});
   }
+  std::vector<std::string> problems;
+  GameSaveCodec::KeepInRange(data, &problems);
+  for (const std::string& p : problems) engine::Log::Warning("The bunker-days save: " + p);
   gameData = data;
-  engine::Preferences::SetString(kSaveKey, engine::ToJson(data).dump());
-  engine::Preferences::Flush();
-  engine::Log::Info("Game Saved");
-}
-
-bool GameSaveManager::ReadSave(GameData& out) {
-  if (!engine::Preferences::HasKey(kSaveKey)) return false;
-  engine::Json json;
-  std::string error;
-  if (!engine::ParseJsonLimited(engine::Preferences::GetString(kSaveKey), json, error) || !json.is_object()) {
-    engine::Log::Warning("The bunker-days save does not read: " + (error.empty() ? "not an object" : error));
+  const std::string text = GameSaveCodec::Write(data);
+  if (engine::Preferences::HasKey(kSaveKey)) {
+    const std::string replaced = engine::Preferences::GetString(kSaveKey);
+    if (replaced != text) engine::Preferences::SetString(kPreviousKey, replaced);
+  } else {
+    // A new game: a previous save left from another game must never stand in for this one's.
+    engine::Preferences::DeleteKey(kPreviousKey);
+  }
+  engine::Preferences::SetString(kSaveKey, text);
+  if (!engine::Preferences::Flush()) {
+    engine::Log::Error("Game not saved: the preference store could not be written");
     return false;
   }
-  GameData data;
-  if (!engine::FromJson(data, json, "the bunker-days save")) return false;
-  out = std::move(data);
+  engine::Log::Info("Game Saved");
+  return true;
+}
+
+namespace {
+
+void LogProblems(const std::string& which, const std::vector<std::string>& problems) {
+  for (const std::string& p : problems) engine::Log::Warning("The bunker-days " + which + ": " + p);
+}
+
+// The damaged text, kept where the player (or support) can still find it.
+std::string KeepAside(const std::string& text) {
+  for (int n = 1;; ++n) {
+    std::string key = GameSaveManager::kUnreadablePrefix + std::to_string(n);
+    if (engine::Preferences::HasKey(key)) continue;
+    engine::Preferences::SetString(key, text);
+    return key;
+  }
+}
+
+}  // namespace
+
+bool GameSaveManager::ReadSave(GameData& out, GameSavePresence* present) {
+  if (!engine::Preferences::HasKey(kSaveKey)) return false;
+  const std::string text = engine::Preferences::GetString(kSaveKey);
+  GameSaveReading current = GameSaveCodec::Read(text);
+  if (current.outcome == GameSaveReading::Outcome::Read) {
+    LogProblems("save", current.problems);
+    out = std::move(current.data);
+    if (present) *present = current.present;
+    return true;
+  }
+  const std::string aside = KeepAside(text);
+  engine::Log::Error("The bunker-days save cannot be read (" + current.error + "); kept it as \"" + aside + "\"");
+  GameSaveReading chosen;
+  std::string applied;
+  if (engine::Preferences::HasKey(kPreviousKey)) {
+    const std::string previousText = engine::Preferences::GetString(kPreviousKey);
+    GameSaveReading previous = GameSaveCodec::Read(previousText);
+    if (previous.outcome == GameSaveReading::Outcome::Read) {
+      engine::Log::Error("The bunker-days save: going on from the save before it, of day " +
+                         std::to_string(previous.data.currentDay));
+      LogProblems("previous save", previous.problems);
+      chosen = std::move(previous);
+      applied = previousText;
+    } else {
+      engine::Log::Error("The bunker-days save: the save before it cannot be read either (" + previous.error + ")");
+    }
+  }
+  if (chosen.outcome != GameSaveReading::Outcome::Read && current.outcome == GameSaveReading::Outcome::Salvaged) {
+    engine::Log::Error("The bunker-days save: going on from what it still holds");
+    LogProblems("save", current.problems);
+    chosen = std::move(current);
+    applied = GameSaveCodec::Write(chosen.data, &chosen.present);
+  }
+  if (chosen.outcome == GameSaveReading::Outcome::Unreadable) {
+    engine::Preferences::DeleteKey(kSaveKey);
+  } else {
+    engine::Preferences::SetString(kSaveKey, applied);
+  }
+  if (!engine::Preferences::Flush())
+    engine::Log::Error("The bunker-days save: the recovery could not be written");
+  if (chosen.outcome == GameSaveReading::Outcome::Unreadable) return false;
+  out = std::move(chosen.data);
+  if (present) *present = chosen.present;
   return true;
 }
 
@@ -82,11 +149,11 @@ namespace {
 // save with an absurd count cannot spin.
 void Reconcile(Bunker& bunker, int have, int wanted, int freeSlots, void (Bunker::*add)(),
                void (Bunker::*removeMany)(int)) {
-  const int d = wanted - have;
+  const int64_t d = int64_t{wanted} - have;
   if (d > 0)
-    for (int i = std::min(d, freeSlots); i > 0; --i) (bunker.*add)();
+    for (int64_t i = std::min<int64_t>(d, freeSlots); i > 0; --i) (bunker.*add)();
   else if (d < 0)
-    (bunker.*removeMany)(-d);
+    (bunker.*removeMany)(static_cast<int>(-d));
 }
 
 }  // namespace
@@ -95,22 +162,26 @@ void GameSaveManager::LoadGame(DayManager* dayManager, const std::vector<Charact
                                ScenarioManager* scenarioManager, Bunker* bunker) {
   engine::Log::Info("LoadGame called");
   GameData data;
-  if (!ReadSave(data)) {
+  GameSavePresence present;
+  if (!ReadSave(data, &present)) {
     engine::Log::Info("No save data found");
     return;
   }
   gameData = data;
-  if (dayManager) {
-    dayManager->currentDay = data.currentDay;
+  if (dayManager && present.currentDay) {
+    dayManager->SetCurrentDay(data.currentDay);
     dayManager->UpdateDayDisplay();
   }
-  if (scenarioManager && scenarioManager->resultText) scenarioManager->resultText->SetText(data.scenarioData.resultText);
+  if (scenarioManager && scenarioManager->resultText && present.resultText)
+    scenarioManager->resultText->SetText(data.scenarioData.resultText);
   if (bunker) {
-    Reconcile(*bunker, bunker->CountFood(), data.foodCount, Bunker::FreeSlots(bunker->foodSlots),
-              &Bunker::AddFoodToBunker, &Bunker::RemoveMultipleFoodFromBunker);
-    Reconcile(*bunker, bunker->CountWater(), data.waterCount, Bunker::FreeSlots(bunker->waterSlots),
-              &Bunker::AddWaterToBunker, &Bunker::RemoveMultipleWaterFromBunker);
-    const int aid = data.firstAidCount - bunker->CountFirstAid();
+    if (present.foodCount)
+      Reconcile(*bunker, bunker->CountFood(), data.foodCount, Bunker::FreeSlots(bunker->foodSlots),
+                &Bunker::AddFoodToBunker, &Bunker::RemoveMultipleFoodFromBunker);
+    if (present.waterCount)
+      Reconcile(*bunker, bunker->CountWater(), data.waterCount, Bunker::FreeSlots(bunker->waterSlots),
+                &Bunker::AddWaterToBunker, &Bunker::RemoveMultipleWaterFromBunker);
+    const int aid = present.firstAidCount ? data.firstAidCount - bunker->CountFirstAid() : 0;
     if (aid > 0)
       bunker->AddFirstAidToBunker();
     else if (aid < 0)

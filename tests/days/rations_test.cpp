@@ -104,6 +104,56 @@ TEST_F(RationsTest, AwayDeadAndHealthyMembersGetNoPressableToggles) {
   EXPECT_FALSE(aid(2).IsInteractable()) << "first aid is for the sick only";
 }
 
+TEST_F(RationsTest, TheDeadAndTheAwayTakeNothingAndTheHealthyNoFirstAid) {
+  shelves.bunker->AddCountableItems(Item::Food, 3);
+  shelves.bunker->AddCountableItems(Item::Water, 3);
+  shelves.bunker->AddItem(Item::FirstAid);
+  members[0]->isSick = true;
+  members[1]->isAlive = false;
+  members[1]->isSick = true;
+  members[2]->isInExpedition = true;
+  for (Character* m : members) m->hunger = m->thirst = 20;
+  panel->OpenControlPanel();
+  // Ticking (and unticking) a living member's ration reopens the toggles of those who may take it.
+  food(0).Flip();
+  water(0).Flip();
+  aid(0).Flip();
+  aid(0).Flip();
+  for (int i : {1, 2}) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(food(i).IsInteractable());
+    EXPECT_FALSE(water(i).IsInteractable());
+    EXPECT_FALSE(aid(i).IsInteractable());
+  }
+  EXPECT_TRUE(aid(0).IsInteractable());
+  members[0]->isSick = false;
+  aid(0).Flip();
+  aid(0).Flip();
+  EXPECT_FALSE(aid(0).IsInteractable()) << "first aid is for the sick only";
+
+  // Toggles left on for them (a member who died or left after the ticking) serve nothing.
+  for (int i : {1, 2}) {
+    food(i).SetIsOn(true);
+    water(i).SetIsOn(true);
+    aid(i).SetIsOn(true);
+  }
+  aid(0).SetIsOn(true);
+  panel->OnNewDay();
+  EXPECT_TRUE(log.Contains("1 food items removed."));
+  EXPECT_TRUE(log.Contains("1 water items removed."));
+  EXPECT_EQ(shelves.bunker->CountFood(), 2);
+  EXPECT_EQ(shelves.bunker->CountWater(), 2);
+  EXPECT_EQ(shelves.bunker->CountFirstAid(), 1);
+  EXPECT_FLOAT_EQ(members[0]->hunger, 80);
+  for (int i : {1, 2}) {
+    EXPECT_FLOAT_EQ(members[i]->hunger, 20);
+    EXPECT_FLOAT_EQ(members[i]->thirst, 20);
+  }
+  EXPECT_TRUE(members[1]->isSick);
+  for (auto* group : {&panel->foodToggles, &panel->waterToggles, &panel->firstAidToggles})
+    for (const auto& t : *group) EXPECT_FALSE(t->isOn());
+}
+
 TEST_F(RationsTest, TheNewDayServesTheRationsAndLeavesEveryToggleOffUnpressableAndSilent) {
   shelves.bunker->AddCountableItems(Item::Food, 3);
   shelves.bunker->AddCountableItems(Item::Water, 1);

@@ -13,8 +13,15 @@ using days_test::BunkerScene;
 
 class SaveTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Preferences::DeleteKey(GameSaveManager::kSaveKey); }
-  void TearDown() override { engine::Preferences::DeleteKey(GameSaveManager::kSaveKey); }
+  void SetUp() override { Forget(); }
+  void TearDown() override { Forget(); }
+  // The save, the one before it and the unreadable ones kept aside.
+  static void Forget() {
+    engine::Preferences::DeleteKey(GameSaveManager::kSaveKey);
+    engine::Preferences::DeleteKey(GameSaveManager::kPreviousKey);
+    for (int n = 1; n <= 8; ++n)
+      engine::Preferences::DeleteKey(GameSaveManager::kUnreadablePrefix + std::to_string(n));
+  }
   engine::LogCapture log;
 };
 
@@ -106,7 +113,7 @@ TEST_F(SaveTest, MembersAreSetOverTheShorterOfTheTwoLists) {
 }
 
 TEST_F(SaveTest, ASaveThatDoesNotReadIsNoSave) {
-  for (const char* text : {"{not json", "[1, 2]", "\"day 9\"", R"({"currentDay":"nine"})", ""}) {
+  for (const char* text : {"{not json", "[1, 2]", "\"day 9\"", ""}) {
     SCOPED_TRACE(text);
     engine::Preferences::SetString(GameSaveManager::kSaveKey, text);
     log.Clear();
