@@ -153,12 +153,14 @@ TEST_F(TestColonyWorldScene, WhatARemovedShedHeldStaysInTheWorldAcrossARestart) 
     EXPECT_NEAR(glm::distance(pile->transform().position(), glm::vec3(-6, 0, 6)), 0.0f, 1e-3f) << "on the ground";
   };
   check("at once");
+  ASSERT_EQ(Item::GetAll().size(), 1u);
   const std::string pile_uid = Item::GetAll().front()->UID();
   ASSERT_TRUE(TheGame::Get()->Save());
   SaveData::Unload();
   Open();
   Seconds(1);
   check("after a restart");
+  ASSERT_EQ(Item::GetAll().size(), 1u);
   EXPECT_EQ(Item::GetAll().front()->UID(), pile_uid);
   EXPECT_FALSE(world->Find("Shed") && world->Find("Shed")->activeInHierarchy());
 }
