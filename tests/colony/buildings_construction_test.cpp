@@ -200,6 +200,22 @@ TEST_F(ConstructionTest, AnUpgradeHandsTheOldBuildingsOwnStockToTheColony) {
   EXPECT_EQ(Construction::GetAll(), (std::vector<Construction*>{hall}));
 }
 
+// A building destroyed with stock of its own (a factory's products) leaves it to the colony: no
+// floor here, so into the stock, once, also after a restart.
+TEST_F(ConstructionTest, WhatADestroyedBuildingHeldGoesToTheColonyOnce) {
+  Construction* hut = PlaceAndBuild("hut");
+  Inventory* own = hut->GetComponent<Inventory>();
+  ASSERT_TRUE(own && !own->global);
+  own->AddItem(ItemData::Get("tool").get(), 3);
+  const std::string uid = own->UID();
+  hut->GetComponent<Destructible>()->TakeDamage(1000);
+  EXPECT_EQ(Stock("tool"), 3);
+  EXPECT_TRUE(SaveData::Get()->GetInventory(uid)->items.empty());
+  SaveAndReload();
+  EXPECT_EQ(Building("hut"), nullptr);
+  EXPECT_EQ(Stock("tool"), 3);
+}
+
 // Cancelling an upgrade site gives the spot back to the building it replaced, finished and on
 // its slot, and refunds what the site was paid, also when a save and a restart came between.
 TEST_F(ConstructionTest, ACancelledUpgradeLeavesTheOldBuildingAndRefundsWhatWasPaid) {

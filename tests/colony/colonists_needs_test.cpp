@@ -85,8 +85,7 @@ TEST_F(ColonistNeeds, WhatADeadColonistCarriedIsKeptOnce) {
     EXPECT_TRUE(SaveData::Get()->GetInventory(uid)->items.empty());
   };
   check("at once");
-  world->Step(2.0f);
-  SaveAndReload();
+  SaveAndReload();  // while the body still lies there
   world->Step(0.001f);
   EXPECT_EQ(Colonist::CountPopulation(), 0);
   check("after a restart");
