@@ -354,8 +354,46 @@ void Construction::CancelConstruct() {
     if (Inventory* global = Inventory::GetGlobal(); global && data) global->RefundCraftCost(data.get(), 1);
     record->paid = false;
   }
+  // An upgrade site gives the spot back to the building it replaced.
+  std::shared_ptr<ConstructionData> before = record ? ConstructionData::Get(record->upgraded_from) : nullptr;
+  if (before && before->template_.empty()) before = nullptr;
+  if (before) {
+    RestoreReplaced(before);
+    return;
+  }
   if (BuildingManager* manager = BuildingManager::Get()) manager->ReleasePosition(transform().position());
   Kill();
+}
+
+Construction* Construction::RestoreReplaced(const std::shared_ptr<ConstructionData>& before) {
+  const glm::vec3 pos = transform().position();
+  const glm::quat rot = transform().rotation();
+  const bool had_slot = holds_slot_;
+  // The slot passes to the building that comes back, as an upgrade passed it on.
+  holds_slot_ = false;
+  if (const UniqueID* id = GetUniqueID(); id && !id->uid.empty())
+    if (SaveData* save = SaveData::Get()) save->RemoveBuilding(id->uid);
+  if (Selectable* select = GetSelectable())
+    select->Remove(0);
+  else
+    gameObject().world().Destroy(&gameObject());
+  gone_ = true;
+  LeaveList();
+  Construction* back = Create(before, pos, rot);
+  if (!back) {
+    if (BuildingManager* manager = BuildingManager::Get(); manager && had_slot)
+      manager->SetSlotOccupied(data.get(), pos, false);
+    return nullptr;
+  }
+  if (std::shared_ptr<SaveConstructionData> record = back->SData()) {
+    record->built = true;
+    record->paid = true;
+  }
+  back->ShowBuildingMesh(-1);
+  // Finished again, as it was: a work site wants its worker, with no completion effect or sound.
+  if (Workable* work = back->GetComponent<Workable>()) work->SetWorkerAmount(1);
+  if (had_slot) back->HoldSlot();
+  return back;
 }
 
 void Construction::Kill() {
@@ -404,7 +442,7 @@ Construction* Make(const std::shared_ptr<ConstructionData>& data, const glm::vec
   engine::GameObject* object =
       rot ? world->Instantiate(data->template_, pos, *rot) : world->Instantiate(data->template_, pos);
   if (!object) return nullptr;
-  Construction* building = Prepare(*object, data, UniqueID::GenerateUniqueID(11, 17));
+  Construction* building = Prepare(*object, data, UniqueID::NewRuntimeID());
   if (std::shared_ptr<SaveConstructionData> record = building->SData()) {
     record->id = data->id;
     record->scene = SceneNav::GetCurrentScene();
@@ -449,7 +487,7 @@ Construction* Construction::CreateBuildMode(const std::shared_ptr<ConstructionDa
   const glm::vec3 pos = controls ? controls->GetFloorPosition().value_or(glm::vec3(0.0f)) : glm::vec3(0.0f);
   engine::GameObject* object = world->Instantiate(data->template_, pos, glm::quat(1, 0, 0, 0));
   if (!object) return nullptr;
-  Construction* preview = Prepare(*object, data, UniqueID::GenerateUniqueID(11, 17));
+  Construction* preview = Prepare(*object, data, UniqueID::NewRuntimeID());
   preview->preview_ = true;
   return preview;
 }

@@ -63,7 +63,9 @@ class Construction : public CSObject {
   // `upgraded_from`. What this building held in an inventory of its own moves to the global one
   // first. The cost is paid by the first builder. Returns the new site, or none.
   Construction* Upgrade(const std::shared_ptr<ConstructionData>& upgrade);
-  // A site only: refunds the cost when it was paid, frees its slot and kills it.
+  // A site only: refunds the cost when it was paid and kills it. An upgrade site brings back a
+  // finished building of the kind it replaced (`upgraded_from`), on its spot and slot; any other
+  // site frees its slot.
   void CancelConstruct();
   // Frees the slot, forgets the record and kills the object through its Selectable.
   void Kill() override;
@@ -129,6 +131,8 @@ class Construction : public CSObject {
   void ShowRecordedState();
   void OnPlaced();
   void CreateCopy();
+  // Kills this site and puts a finished building of `before` where it stood.
+  Construction* RestoreReplaced(const std::shared_ptr<ConstructionData>& before);
   void OnSelect();
   void OnUnselect();
   // The Selectable's removal, whatever caused it.

@@ -75,7 +75,7 @@ NPC* Make(const std::shared_ptr<NPCData>& data, const glm::vec3& pos, const std:
     world->DestroyImmediate(holder);
   }
   if (!object) return nullptr;
-  NPC* npc = Prepare(*object, data, UniqueID::GenerateUniqueID(11, 17));
+  NPC* npc = Prepare(*object, data, UniqueID::NewRuntimeID());
   SaveData* save = SaveData::Get();
   const UniqueID* id = npc->UID();
   if (save && id && id->HasUID()) {

@@ -313,7 +313,7 @@ void Zone::Kill() {
 // ---- static
 
 Zone* Zone::Create(ZoneType type, const glm::vec3& pos, float size) {
-  Zone* zone = MakeZone(pos, size, UniqueID::GenerateUniqueID(11, 17));
+  Zone* zone = MakeZone(pos, size, UniqueID::NewRuntimeID());
   if (!zone) return nullptr;
   zone->type = type;
   zone->ScaleCircle();

@@ -178,7 +178,7 @@ Colonist* Colonist::CreateWith(const std::shared_ptr<ColonistData>& kind,
   if (!kind) return nullptr;
   engine::GameObject* object = MakeObject(*kind, look.get(), pos, rot);
   if (!object) return nullptr;
-  Colonist* colonist = Prepare(*object, kind, look, UniqueID::GenerateUniqueID(11, 17));
+  Colonist* colonist = Prepare(*object, kind, look, UniqueID::NewRuntimeID());
   if (SaveData* save = SaveData::Get()) {
     const std::string id = colonist->UID();
     const std::string scene = SceneNav::GetCurrentScene();

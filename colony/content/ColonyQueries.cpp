@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "colony/content/CraftCostData.h"
+#include "colony/content/IntMath.h"
 #include "engine/core/World.h"
 
 namespace Quarrow {
@@ -39,6 +41,16 @@ bool ColonyQueries::HasItem(const ItemData& item, int quantity) {
 bool ColonyQueries::HasItemGroup(const GroupData& group, int quantity) {
   const ColonyQueries* q = Current();
   return q && q->has_item_group ? q->has_item_group(group, quantity) : quantity <= 0;
+}
+
+bool ColonyQueries::HasCost(const CraftCostData& cost, int multiply) {
+  const ColonyQueries* q = Current();
+  if (q && q->has_cost) return q->has_cost(cost, multiply);
+  bool has = true;
+  // Every entry is asked, even after a miss.
+  for (const auto& [item, quantity] : cost.items) has = HasItem(*item, MulClamped(multiply, quantity)) && has;
+  for (const auto& [group, quantity] : cost.fillers) has = HasItemGroup(*group, MulClamped(multiply, quantity)) && has;
+  return has;
 }
 
 int ColonyQueries::CountBuildings(const ConstructionData& kind) {

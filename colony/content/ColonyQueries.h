@@ -20,11 +20,16 @@ class CraftData;
 class ConstructionData;
 class GroupData;
 class ItemData;
+struct CraftCostData;
 
 struct ColonyQueries {
   // The colony's global inventory holds `quantity` of the item / of items of the group.
   std::function<bool(const ItemData& item, int quantity)> has_item;
   std::function<bool(const GroupData& group, int quantity)> has_item_group;
+  // The global inventory holds `multiply` times the whole cost, each unit counted once (an item
+  // in a filler's group pays the filler only with what its own entry leaves); unfilled: asked
+  // entry by entry of the two above.
+  std::function<bool(const CraftCostData& cost, int multiply)> has_cost;
   // Completed buildings of the kind, counted with the kinds that list it among their equivalents.
   std::function<int(const ConstructionData& kind)> count_buildings;
   // Whether a technology is completed; nullopt when `data` is not a technology.
@@ -44,6 +49,7 @@ struct ColonyQueries {
   // The current world's answers.
   static bool HasItem(const ItemData& item, int quantity);
   static bool HasItemGroup(const GroupData& group, int quantity);
+  static bool HasCost(const CraftCostData& cost, int multiply);
   static int CountBuildings(const ConstructionData& kind);
   static std::optional<bool> TechCompleted(const CraftData& data);
   static std::vector<std::string> LivingNames();

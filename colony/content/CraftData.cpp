@@ -41,12 +41,7 @@ CraftCostData CraftData::GetCraftCost() const {
 }
 
 bool CraftData::HasCraftCost() const {
-  const CraftCostData cost = GetCraftCost();
-  bool has = true;
-  // Every entry is asked, even after a miss.
-  for (const auto& [item, quantity] : cost.items) has = ColonyQueries::HasItem(*item, quantity) && has;
-  for (const auto& [group, quantity] : cost.fillers) has = ColonyQueries::HasItemGroup(*group, quantity) && has;
-  return has;
+  return ColonyQueries::HasCost(GetCraftCost(), 1);
 }
 
 bool CraftData::HasRequirements() const {

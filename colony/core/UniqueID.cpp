@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Random.h"
 
 namespace Quarrow {
 
@@ -45,7 +46,41 @@ void UniqueID::SetUID(const std::string& new_uid) {
   sub_dict.clear();
 }
 
-void UniqueID::GenerateUID() { SetUID(uid_prefix + GenerateUniqueID(11, 17)); }
+void UniqueID::GenerateUID() { SetUID(NewRuntimeID(uid_prefix)); }
+
+namespace {
+
+template <class Map>
+bool HasSubIdKey(const Map& values, const std::string& stem) {
+  for (const auto& entry : values)
+    if (entry.first.size() > stem.size() && entry.first.compare(0, stem.size(), stem) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+bool UniqueID::IsIdTaken(const std::string& id) {
+  if (id.empty() || dict_id.count(id) > 0) return true;
+  const SaveData* save = SaveData::Get();
+  if (!save) return false;
+  if (save->spawned_objects.Contains(id) || save->characters.Contains(id) || save->colonists.Contains(id) ||
+      save->npcs.Contains(id) || save->zones.Contains(id) || save->buildings.Contains(id) ||
+      save->items.Contains(id) || save->inventories.Contains(id) || save->removed_ids.Contains(id) ||
+      save->hidden_ids.Contains(id))
+    return true;
+  // Values an earlier holder left under its sub-ids would be taken for the new object's own.
+  const std::string stem = id + "_";
+  return HasSubIdKey(save->unique_ints, stem) || HasSubIdKey(save->unique_floats, stem) ||
+         HasSubIdKey(save->unique_strings, stem);
+}
+
+std::string UniqueID::NewRuntimeID(const std::string& prefix) {
+  std::string fresh;
+  do {
+    fresh = prefix + GenerateUniqueID(11, 17, IdRandom());
+  } while (IsIdTaken(fresh));
+  return fresh;
+}
 
 void UniqueID::GenerateUIDEditor() { uid = uid_prefix + GenerateUniqueID(11, 17); }
 

@@ -2,6 +2,7 @@
 // The persistent identity of a colony object: a string id that keys the object's records in the
 // world state, sub-ids (id + "_" + tag) under which its components keep loose values, and a
 // persistent hidden mark.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -10,6 +11,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/PerWorld.h"
+
+namespace engine {
+class RandomGenerator;
+}
 
 namespace Quarrow {
 
@@ -26,11 +31,24 @@ class UniqueID : public engine::Component {
   // A random string from the 62-letter alphabet, its length drawn from min to max - 1; "" when
   // that length is below 1. Every draw comes from the global generator, in order.
   static std::string GenerateUniqueID(int min, int max);
+  // The same drawn from `random`.
+  static std::string GenerateUniqueID(int min, int max, engine::RandomGenerator& random);
+  // A fresh id for an object made at run time: `prefix` and 11 to 16 letters from the ids' own
+  // generator, drawn again while a live object or any record of the world state holds it. Its
+  // own generator, so reseeding the global one (a world regenerated from its seed) cannot make it
+  // repeat the ids of an earlier run.
+  static std::string NewRuntimeID(const std::string& prefix = "");
+  // Whether `id` is held by a live object or keys anything in the world state (a record, a
+  // removed or hidden mark, or a value under one of its sub-ids).
+  static bool IsIdTaken(const std::string& id);
+  // The run-time ids' generator, seeded differently on every launch until SeedIds is called.
+  static engine::RandomGenerator& IdRandom();
+  static void SeedIds(uint64_t seed);
 
   bool HasUID() const { return !uid.empty(); }
   // Re-registers under the new id (an empty one is not registered) and forgets the sub-ids.
   void SetUID(const std::string& new_uid);
-  // SetUID with the prefix and a fresh random string.
+  // SetUID with the prefix and a fresh run-time id (NewRuntimeID).
   void GenerateUID();
   // A fresh id without touching the registry (authoring).
   void GenerateUIDEditor();

@@ -1,4 +1,6 @@
 // Id generation, kept apart from the world-state access so authoring tools can use it alone.
+#include <chrono>
+#include <random>
 #include <set>
 
 #include "colony/core/UniqueID.h"
@@ -7,14 +9,35 @@
 namespace Quarrow {
 
 std::string UniqueID::GenerateUniqueID(int min, int max) {
-  const int length = engine::Random::Range(min, max);
+  return GenerateUniqueID(min, max, engine::Random::Global());
+}
+
+std::string UniqueID::GenerateUniqueID(int min, int max, engine::RandomGenerator& random) {
+  const int length = random.Range(min, max);
   if (length < 1) return "";
   static const std::string alphabet = kAlphabet;
   std::string out;
   out.reserve(static_cast<size_t>(length));
-  for (int i = 0; i < length; ++i) out += alphabet[engine::Random::Range(0, static_cast<int>(alphabet.size()))];
+  for (int i = 0; i < length; ++i) out += alphabet[random.Range(0, static_cast<int>(alphabet.size()))];
   return out;
 }
+
+engine::RandomGenerator& UniqueID::IdRandom() {
+  static engine::RandomGenerator ids([] {
+    uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                    static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    try {
+      std::random_device device;
+      seed ^= (static_cast<uint64_t>(device()) << 32) ^ device();
+    } catch (...) {
+      // No entropy source: the clocks still vary between launches.
+    }
+    return seed;
+  }());
+  return ids;
+}
+
+void UniqueID::SeedIds(uint64_t seed) { IdRandom().Seed(seed); }
 
 void UniqueID::GenerateAllIds(const std::vector<std::string>& prefixes, std::vector<std::string>& ids) {
   std::set<std::string> used;

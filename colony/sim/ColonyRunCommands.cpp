@@ -17,6 +17,7 @@
 
 #include "colony/buildings/BuildingManager.h"
 #include "colony/content/ConstructionData.h"
+#include "colony/core/UniqueID.h"
 #include "colony/sim/ColonyReport.h"
 #include "colony/sim/ColonyRun.h"
 #include "colony/state/SaveData.h"
@@ -114,6 +115,8 @@ int Seed(const engine::RunOptions& options) {
   uint64_t seed = 0;
   if (!ParseSeed(options.extra.at("--seed"), seed)) return Usage("--seed needs a whole number from 0");
   engine::Random::Seed(seed);
+  // Ids come from their own generator: seeded too, apart from the other draws.
+  UniqueID::SeedIds(seed ^ 0x5DEECE66Dull);
   return 0;
 }
 

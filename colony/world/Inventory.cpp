@@ -4,14 +4,17 @@
 #include <climits>
 
 #include "colony/content/ColonyQueries.h"
+#include "colony/content/CostPlan.h"
 #include "colony/content/CraftData.h"
 #include "colony/content/IntMath.h"
 #include "colony/content/ItemUseData.h"
+#include "colony/core/PhysicsTool.h"
 #include "colony/core/UniqueID.h"
 #include "colony/state/SaveData.h"
 #include "colony/world/Item.h"
 #include "colony/world/Selectable.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 
 namespace Quarrow {
@@ -55,6 +58,12 @@ const bool stock_answers_added = ColonyQueries::AddDefault([](ColonyQueries& q) 
     return (map ? map->GetQuantity(item.id) : 0) >= quantity;
   };
   q.has_item_group = [](const GroupData& group, int quantity) { return CountInGlobal(&group) >= quantity; };
+  q.has_cost = [](const CraftCostData& cost, int multiply) {
+    const InventoryData* map = PeekMap(SaveData::kGlobalInventory);
+    return CostPlan::Make(cost, multiply, [map](const ItemData& item) {
+             return int64_t{map ? map->GetQuantity(item.id) : 0};
+           }).complete;
+  };
 });
 
 }  // namespace
@@ -63,9 +72,48 @@ void Inventory::OnCreate() {
   inventory_list.push_back(this);
   selectable_.Reset(GetComponent<Selectable>());
   unique_id_.Reset(GetComponent<UniqueID>());
+  ListenForRemoval();
+}
+
+void Inventory::ListenForRemoval() {
+  if (listening_) return;
+  Selectable* select = selectable_ ? selectable_.get() : GetComponent<Selectable>();
+  if (!select) return;
+  listening_ = true;
+  // Every removal for good (death, kill, cancel) comes through here; an upgrade empties the
+  // building's own stock before.
+  select->onRemove.Add([this] { SpillContents(); }, this);
+}
+
+void Inventory::SpillContents() {
+  SaveData* save = SaveData::Get();
+  if (!save || UID() == SaveData::kGlobalInventory) return;
+  std::shared_ptr<InventoryData>* found = save->inventories.Find(UID());
+  if (!found || !*found || (*found)->items.empty()) return;
+  std::shared_ptr<InventoryData> map = *found;
+  // A snapshot, emptied first: whatever happens next, no unit is both here and out there.
+  std::vector<std::pair<std::string, int>> contents;
+  for (const auto& [id, quantity] : map->items)
+    if (quantity > 0) contents.emplace_back(id, quantity);
+  map->items = {};
+  glm::vec3 ground(0.0f);
+  const bool on_ground =
+      PhysicsTool::FindGroundPosition(transform().position(), engine::MaskOf(engine::kFloorLayer), ground, 999.0f);
+  bool to_stock = false;
+  for (const auto& [id, quantity] : contents) {
+    std::shared_ptr<ItemData> def = ItemData::Get(id);
+    if (on_ground && def && Item::Create(def, ground, quantity)) continue;
+    // No ground to lie on, or nothing to lie there as: the colony's stock keeps it.
+    save->GetGlobalInventory()->AddItem(id, quantity);
+    to_stock = true;
+  }
+  onInventoryChanged.Invoke();
+  if (Inventory* stock = to_stock ? GetGlobal() : nullptr) stock->onInventoryChanged.Invoke();
 }
 
 void Inventory::OnFirstFrame() {
+  // A Selectable added after this component is heard from its first frame on.
+  ListenForRemoval();
   SaveData* save = SaveData::Get();
   if (!save) return;
   const std::string uid = UID();
@@ -165,26 +213,28 @@ void Inventory::DropItem(const std::shared_ptr<ItemData>& item, const glm::vec3&
   Item::Create(item, pos, q);
 }
 
+CostPlan Inventory::PlanCraftCost(const CraftData* craftable, int multiply) const {
+  return CostPlan::Make(craftable->GetCraftCost(), multiply,
+                        [this](const ItemData& item) { return int64_t{CountItem(&item)}; });
+}
+
 bool Inventory::HasCraftCost(const CraftData* craftable, int multiply) const {
-  if (!craftable) return false;
-  const CraftCostData cost = craftable->GetCraftCost();
-  bool has = true;
-  for (const auto& [item, q] : cost.items) has = CountItem(item.get()) >= int64_t{multiply} * q && has;
-  for (const auto& [group, q] : cost.fillers) has = CountItemGroup(group.get()) >= int64_t{multiply} * q && has;
-  return has;
+  return craftable && PlanCraftCost(craftable, multiply).complete;
 }
 
 void Inventory::PayCraftCost(const CraftData* craftable, int multiply) {
   if (!craftable) return;
-  const CraftCostData cost = craftable->GetCraftCost();
-  for (const auto& [item, q] : cost.items) AddItem(item.get(), ClampToInt(-(int64_t{multiply} * q)));
-  for (const auto& [group, q] : cost.fillers) PayItemGroup(group.get(), MulClamped(multiply, q));
+  for (const auto& [item, q] : PlanCraftCost(craftable, multiply).take) AddItem(item.get(), ClampToInt(-q));
 }
 
 void Inventory::RefundCraftCost(const CraftData* craftable, int multiply) {
   if (!craftable) return;
   const CraftCostData cost = craftable->GetCraftCost();
   for (const auto& [item, q] : cost.items) AddItem(item.get(), MulClamped(multiply, q));
+  // What was paid for a group is not recorded: it comes back as the item a payment spends first.
+  for (const auto& [group, q] : cost.fillers)
+    if (group && q > 0)
+      if (std::shared_ptr<ItemData> item = CostPlan::RefundItem(*group)) AddItem(item.get(), MulClamped(multiply, q));
 }
 
 void Inventory::PayItemGroup(const GroupData* group, int quantity) {

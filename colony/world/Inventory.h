@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include "colony/content/CostPlan.h"
 #include "colony/content/ItemData.h"
 #include "colony/content/ItemSet.h"
 #include "colony/state/AttributeType.h"
@@ -49,11 +50,13 @@ class Inventory : public engine::Component {
   void Transfer(Storage& storage);
   // Takes up to `quantity` units away and lays them in the world as one stack at `pos`.
   void DropItem(const std::shared_ptr<ItemData>& item, const glm::vec3& pos, int quantity);
-  // Holds `multiply` times the merged item and filler cost.
+  // Holds `multiply` times the merged item and filler cost, each unit counted once: an item in a
+  // filler's group pays the filler only with what its own entry leaves.
   bool HasCraftCost(const CraftData* craftable, int multiply) const;
-  // Takes the items, then the fillers, without checking first.
+  // Takes what the check counted (as far as held), without checking first.
   void PayCraftCost(const CraftData* craftable, int multiply);
-  // Gives back the items of the cost (fillers are not refunded).
+  // Gives back the items of the cost, and each filler's share as the group's item that a
+  // payment spends first.
   void RefundCraftCost(const CraftData* craftable, int multiply);
   // Pays `quantity` units with items of the group, lowest priority first, as far as it holds them.
   void PayItemGroup(const GroupData* group, int quantity);
@@ -112,11 +115,17 @@ class Inventory : public engine::Component {
   // The map when it exists; reading never makes one, so a look-up before the first frame cannot
   // cost the inventory its starting items.
   const InventoryData* Peek() const;
+  CostPlan PlanCraftCost(const CraftData* craftable, int multiply) const;
+  void ListenForRemoval();
+  // When its object is removed for good, what it held is laid on the floor under it as loose
+  // stacks, or goes to the colony's stock where there is no floor (or the item cannot lie there).
+  void SpillContents();
   int64_t Capacity() const;
   int64_t Cargo() const;
 
   engine::Ref<Selectable> selectable_;
   engine::Ref<UniqueID> unique_id_;
+  bool listening_ = false;
 };
 
 }  // namespace Quarrow

@@ -135,7 +135,7 @@ Item* Item::Create(const std::shared_ptr<ItemData>& data, const glm::vec3& pos, 
   item->data = data;
   item->quantity = quantity;
   // Registered, so the rest of this run finds it by id; a template's authored id is dropped.
-  id->SetUID(UniqueID::GenerateUniqueID(11, 17));
+  id->SetUID(UniqueID::NewRuntimeID());
   if (SaveData* save = SaveData::Get()) {
     std::shared_ptr<SaveItemData> record = save->GetItem(id->uid);
     record->id = data->id;

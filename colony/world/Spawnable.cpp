@@ -48,7 +48,7 @@ engine::GameObject* Make(const std::shared_ptr<SpawnData>& requested, const glm:
   UniqueID* id = object->GetComponent<UniqueID>();
   if (!id) id = object->AddComponent<UniqueID>();
   // Registered, so the rest of this run finds it by id; a template's authored id is dropped.
-  id->SetUID(UniqueID::GenerateUniqueID(11, 17));
+  id->SetUID(UniqueID::NewRuntimeID());
   if (SaveData* save = SaveData::Get()) {
     std::shared_ptr<SaveSpawnedData> record = save->GetSpawnedObject(id->uid);
     record->id = data->id;

@@ -200,6 +200,92 @@ TEST_F(ConstructionTest, AnUpgradeHandsTheOldBuildingsOwnStockToTheColony) {
   EXPECT_EQ(Construction::GetAll(), (std::vector<Construction*>{hall}));
 }
 
+// A building destroyed with stock of its own (a factory's products) leaves it to the colony: no
+// floor here, so into the stock, once, also after a restart.
+TEST_F(ConstructionTest, WhatADestroyedBuildingHeldGoesToTheColonyOnce) {
+  Construction* hut = PlaceAndBuild("hut");
+  Inventory* own = hut->GetComponent<Inventory>();
+  ASSERT_TRUE(own && !own->global);
+  own->AddItem(ItemData::Get("tool").get(), 3);
+  const std::string uid = own->UID();
+  hut->GetComponent<Destructible>()->TakeDamage(1000);
+  EXPECT_EQ(Stock("tool"), 3);
+  EXPECT_TRUE(SaveData::Get()->GetInventory(uid)->items.empty());
+  SaveAndReload();
+  EXPECT_EQ(Building("hut"), nullptr);
+  EXPECT_EQ(Stock("tool"), 3);
+}
+
+// Cancelling an upgrade site gives the spot back to the building it replaced, finished and on
+// its slot, and refunds what the site was paid, also when a save and a restart came between.
+TEST_F(ConstructionTest, ACancelledUpgradeLeavesTheOldBuildingAndRefundsWhatWasPaid) {
+  struct Case {
+    bool paid, reload;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+    SCOPED_TRACE(std::string(c.paid ? "paid" : "unpaid") + (c.reload ? ", reloaded" : ""));
+    SaveData::NewGame("buildings");
+    Open();
+    Construction* hut = PlaceAndBuild("hut");
+    ASSERT_TRUE(hut);
+    const glm::quat rot = hut->transform().rotation();
+    const int wood = Stock("wood"), scrap = Stock("scrap");
+    Construction* hall = hut->Upgrade(Kind("hall"));
+    ASSERT_TRUE(hall);
+    if (c.paid) {
+      hall->PayBuildCost();
+      ASSERT_EQ(Stock("wood"), wood - 6);
+      hall->AddProgress(0.5f);
+    }
+    if (c.reload) {
+      SaveAndReload();
+      hall = Building("hall");
+      ASSERT_TRUE(hall);
+    }
+    hall->CancelConstruct();
+    world->Step(0.1f);
+    EXPECT_EQ(Building("hall"), nullptr);
+    Construction* back = Building("hut");
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->IsCompleted());
+    EXPECT_EQ(back->transform().position(), glm::vec3(0, 0, 0));
+    EXPECT_EQ(back->transform().rotation(), rot);
+    EXPECT_EQ(Construction::CountConstructions(Kind("hut").get()), 1);
+    EXPECT_EQ(Stock("wood"), wood);
+    EXPECT_EQ(Stock("scrap"), scrap);
+    EXPECT_EQ(Markers()[1], false) << "the slot stays taken";
+    EXPECT_EQ(Construction::GetAll().size(), 1u);
+
+    // What the world state keeps is the finished hut.
+    SaveAndReload();
+    back = Building("hut");
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->IsCompleted());
+    EXPECT_EQ(Construction::GetAll().size(), 1u);
+    EXPECT_EQ(Markers()[1], false);
+    EXPECT_EQ(SaveData::Get()->buildings.size(), 1u);
+  }
+}
+
+// Run-time ids drawn again from the same seed after a reload repeat the earlier run's: a new
+// building must not take over the record of one that stands.
+TEST_F(ConstructionTest, ABuildingPlacedAfterAReloadNeverTakesTheIdOfOneThatStands) {
+  UniqueID::SeedIds(42);
+  Construction* store = PlaceAndBuild("store");
+  ASSERT_TRUE(store);
+  const std::string store_id = store->GetComponent<UniqueID>()->uid;
+  SaveAndReload();
+  UniqueID::SeedIds(42);
+  Construction* hut = Manager().PlaceBuilding(Kind("hut"));
+  ASSERT_TRUE(hut);
+  EXPECT_NE(hut->GetComponent<UniqueID>()->uid, store_id);
+  SaveAndReload();
+  ASSERT_TRUE(Building("store"));
+  EXPECT_TRUE(Building("store")->IsCompleted());
+  EXPECT_TRUE(Building("hut"));
+  EXPECT_EQ(SaveData::Get()->GetBuilding(store_id)->id, "store");
+}
+
 // A kind whose building is a work site: its template carries a Workable.
 class WorkSiteTest : public ConstructionTest {
  protected:

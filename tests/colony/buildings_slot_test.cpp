@@ -109,6 +109,14 @@ TEST_F(BuildingSlotTest, HoweverABuildingGoesItsPlaceIsFreeAgain) {
       ASSERT_EQ(Markers()[1], false);
 
       way.end(*building);
+      if (std::string(way.name) == "cancelled" && before != Before::Placed) {
+        // A cancelled upgrade brings the hut back on its place, which stays taken.
+        EXPECT_TRUE(Manager().IsSlotOccupied(Kind("hut").get(), kOrigin));
+        EXPECT_EQ(Markers()[1], false);
+        EXPECT_FALSE(SaveData::Get()->HasBuilding(uid));
+        EXPECT_EQ(Construction::CountConstructions(Kind("hut").get()), 1);
+        continue;
+      }
       EXPECT_FALSE(Manager().IsSlotOccupied(Kind("hut").get(), kOrigin));
       EXPECT_EQ(Markers()[1], true) << "the marker is back at once";
       EXPECT_FALSE(SaveData::Get()->HasBuilding(uid));

@@ -65,6 +65,32 @@ TEST_F(ColonistNeeds, HealthBelowTheThresholdKillsAndTheRecordGoesWithIt) {
   EXPECT_TRUE(SaveData::Get()->IsObjectRemoved(uid));
 }
 
+// What a colonist carried does not die with it: with no ground to lie on here, it goes to the
+// colony's stock, once, and a save and a restart keep it there once.
+TEST_F(ColonistNeeds, WhatADeadColonistCarriedIsKeptOnce) {
+  const std::string uid = colonist->UID();
+  Inventory* carried = colonist->GetComponent<Inventory>();
+  ASSERT_TRUE(carried && !carried->global);
+  carried->AddItem(ItemData::Get("wood").get(), 3);
+  carried->AddItem(ItemData::Get("bread").get(), 2);
+  const int bread = Inventory::GetGlobal()->CountItem(ItemData::Get("bread").get());
+  colonist->GetComponent<ColonistDestructible>()->Kill();
+  world->Step(0.001f);
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    Inventory* stock = Inventory::GetGlobal();
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(stock->CountItem(ItemData::Get("wood").get()), 3);
+    EXPECT_EQ(stock->CountItem(ItemData::Get("bread").get()), bread + 2);
+    EXPECT_TRUE(SaveData::Get()->GetInventory(uid)->items.empty());
+  };
+  check("at once");
+  SaveAndReload();  // while the body still lies there
+  world->Step(0.001f);
+  EXPECT_EQ(Colonist::CountPopulation(), 0);
+  check("after a restart");
+}
+
 TEST_F(ColonistNeeds, StarvingKillsWithinTheHoursItsHealthAllows) {
   const std::string uid = colonist->UID();
   needs->SetAttribute(AttributeType::Hunger, 0);

@@ -46,6 +46,7 @@ struct FakeColony {
       ++item_questions;
       return held_groups[&group] >= q;
     };
+    q.has_cost = nullptr;  // a colony answering entry by entry
     q.count_buildings = [this](const ConstructionData& kind) { return buildings[&kind]; };
     q.tech_completed = [this](const CraftData& data) -> std::optional<bool> {
       auto it = techs.find(&data);

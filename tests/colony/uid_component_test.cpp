@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "colony/core/UniqueID.h"
@@ -7,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Random.h"
 
 using engine::GameObject;
 using engine::World;
@@ -197,4 +199,62 @@ TEST_F(UniqueIDTest, GenerateAllOverComponents) {
   UniqueID::ClearAll({a, b, c});
   EXPECT_TRUE(a->uid.empty() && b->uid.empty() && c->uid.empty());
   EXPECT_TRUE(UniqueID::HasID("x"));  // the registry is left alone
+}
+
+// A run-time id is never one the world already uses: a live object's, a record's, a mark's, or
+// the stem of values some earlier holder left under its sub-ids.
+TEST_F(UniqueIDTest, RunTimeIdsSkipEveryIdTheWorldHolds) {
+  struct Case {
+    const char* what;
+    std::function<void(SaveData&, const std::string&)> hold;
+  };
+  const Case cases[] = {
+      {"a live object", [this](SaveData&, const std::string& id) { Make("Storage", id); }},
+      {"a building", [](SaveData& s, const std::string& id) { s.GetBuilding(id); }},
+      {"an item", [](SaveData& s, const std::string& id) { s.GetItem(id); }},
+      {"a colonist", [](SaveData& s, const std::string& id) { s.GetColonist(id); }},
+      {"a character", [](SaveData& s, const std::string& id) { s.GetCharacter(id); }},
+      {"an NPC", [](SaveData& s, const std::string& id) { s.GetNPC(id); }},
+      {"a zone", [](SaveData& s, const std::string& id) { s.GetZone(id); }},
+      {"a spawned object", [](SaveData& s, const std::string& id) { s.GetSpawnedObject(id); }},
+      {"an inventory", [](SaveData& s, const std::string& id) { s.GetInventory(id); }},
+      {"a removed mark", [](SaveData& s, const std::string& id) { s.RemoveObject(id); }},
+      {"a hidden mark", [](SaveData& s, const std::string& id) { s.HideObject(id); }},
+      {"a value", [](SaveData& s, const std::string& id) { s.SetCustomInt(id + "_workers", 2); }},
+      {"a text", [](SaveData& s, const std::string& id) { s.SetCustomString(id + "_selection", "x"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveData::NewGame("uid_test");
+    UniqueID::dict_id.clear();
+    UniqueID::SeedIds(11);
+    const std::string first = UniqueID::NewRuntimeID();
+    EXPECT_FALSE(UniqueID::IsIdTaken(first));
+    c.hold(*SaveData::Get(), first);
+    EXPECT_TRUE(UniqueID::IsIdTaken(first));
+    UniqueID::SeedIds(11);
+    const std::string next = UniqueID::NewRuntimeID();
+    EXPECT_NE(next, first);
+    EXPECT_GE(next.size(), 11u);
+    EXPECT_LE(next.size(), 16u);
+  }
+  // A longer id that merely starts like a held one is no clash.
+  SaveData::NewGame("uid_test");
+  SaveData::Get()->SetCustomInt("Abc_hp", 1);
+  EXPECT_TRUE(UniqueID::IsIdTaken("Abc"));
+  EXPECT_FALSE(UniqueID::IsIdTaken("Ab"));
+  EXPECT_FALSE(UniqueID::IsIdTaken("Abc_"));
+}
+
+// The world generator reseeds the global generator with the world's seed; run-time ids come
+// from their own, which a seed of its own makes repeatable.
+TEST_F(UniqueIDTest, ReseedingTheGlobalGeneratorDoesNotRepeatRunTimeIds) {
+  engine::Random::Seed(4);
+  const std::string a = UniqueID::NewRuntimeID();
+  engine::Random::Seed(4);
+  EXPECT_NE(UniqueID::NewRuntimeID(), a);
+  UniqueID::SeedIds(9);
+  const std::string b = UniqueID::NewRuntimeID();
+  UniqueID::SeedIds(9);
+  EXPECT_EQ(UniqueID::NewRuntimeID(), b);
 }

@@ -189,13 +189,61 @@ TEST_F(InventoryTest, CostsArePaidTestedAndRefunded) {
   EXPECT_EQ(stock->CountItem(I("scrap")), 0);
   EXPECT_EQ(stock->CountItem(I("iron")), 2);
   stock->RefundCraftCost(hut, 2);
-  EXPECT_EQ(stock->CountItem(I("wood")), 15) << "items back, fillers not";
+  EXPECT_EQ(stock->CountItem(I("wood")), 15);
   EXPECT_EQ(stock->CountItem(I("iron")), 2);
-  EXPECT_EQ(stock->CountItem(I("scrap")), 0);
+  EXPECT_EQ(stock->CountItem(I("scrap")), 4) << "the group's share back as the metal a payment spends first";
   stock->PayCraftCost(nullptr, 1);
   stock->RefundCraftCost(nullptr, 1);
   stock->AddItem(I("iron"), -2);
+  stock->AddItem(I("scrap"), -4);
   EXPECT_FALSE(hut->HasCraftCost());
+}
+
+// A unit that pays an item's own entry does not pay a group's share as well, however the item
+// and the groups overlap; the check, the content's check and the payment agree.
+TEST_F(InventoryTest, EachUnitOfTheStockPaysOneEntryOfACost) {
+  content.Write("assets/items/alloy.json", R"({ "@type": "ItemData", "id": "alloy", "title": "Alloy",
+      "groups": ["groups/metal", "groups/resources"] })");
+  test_support::ClearRegistries();
+  test_support::LoadAllRegistries();
+  using Counts = std::vector<std::pair<std::string, int>>;
+  struct Case {
+    const char* what;
+    Counts items;   // the cost's own items
+    Counts groups;  // its fillers, by group path
+    Counts stock;
+    bool has;
+    Counts left;    // after paying, when it has
+  };
+  const Case cases[] = {
+      {"scrap and the metal it is", {{"scrap", 2}}, {{"groups/metal", 2}}, {{"scrap", 2}}, false, {}},
+      {"four scrap", {{"scrap", 2}}, {{"groups/metal", 2}}, {{"scrap", 4}}, true, {{"scrap", 0}}},
+      {"scrap and iron", {{"scrap", 2}}, {{"groups/metal", 2}}, {{"scrap", 2}, {"iron", 2}}, true,
+       {{"scrap", 0}, {"iron", 0}}},
+      {"wood alone for wood and resources", {{"wood", 8}}, {{"groups/resources", 4}}, {{"wood", 8}}, false, {}},
+      {"wood and stone", {{"wood", 8}}, {{"groups/resources", 4}}, {{"wood", 10}, {"stone", 3}}, true,
+       {{"wood", 1}, {"stone", 0}}},
+      // The metal share first takes the alloy (lowest priority); the resources need it, so the
+      // metal moves on to the scrap.
+      {"one alloy for two groups", {}, {{"groups/metal", 1}, {"groups/resources", 1}}, {{"alloy", 1}, {"scrap", 1}},
+       true, {{"alloy", 0}, {"scrap", 0}}},
+      {"one alloy alone", {}, {{"groups/metal", 1}, {"groups/resources", 1}}, {{"alloy", 1}}, false, {}},
+  };
+  Inventory* stock = MakeInventory("stock", 0, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConstructionData kind;
+    for (const auto& [id, q] : c.items) kind.craft_items.push_back({S(id), q});
+    for (const auto& [path, q] : c.groups)
+      kind.craft_items_groups.push_back({engine::Content::Load<GroupData>(path), q});
+    stock->SData()->items = {};
+    for (const auto& [id, q] : c.stock) stock->AddItem(I(id), q);
+    EXPECT_EQ(stock->HasCraftCost(&kind, 1), c.has);
+    EXPECT_EQ(kind.HasCraftCost(), c.has) << "the content's check";
+    if (!c.has) continue;
+    stock->PayCraftCost(&kind, 1);
+    for (const auto& [id, q] : c.left) EXPECT_EQ(stock->CountItem(I(id)), q) << id;
+  }
 }
 
 TEST_F(InventoryTest, LookUpsByKindGroupAndAttribute) {

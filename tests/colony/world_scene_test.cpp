@@ -131,5 +131,39 @@ TEST_F(TestColonyWorldScene, SavesReloadsAndCarriesOnWithTheSameContents) {
   EXPECT_FLOAT_EQ(SaveData::Get()->GetCustomFloat("TestWorldQuarry01_timer"), quarry->spawn_timer);
 }
 
+// A shed that goes for good leaves what it held: the wood lies where it stood, the canned food
+// (which has nothing to lie there as) is in the colony's stock; a save and a restart show the
+// same, and no unit is in two places.
+TEST_F(TestColonyWorldScene, WhatARemovedShedHeldStaysInTheWorldAcrossARestart) {
+  Open();
+  Seconds(1);
+  Selectable* shed = Component<Selectable>("Shed");
+  ASSERT_TRUE(shed);
+  ASSERT_EQ(Contents("TestWorldShed01"), (Entries{{"canned_food", 6}, {"wood", 8}}));
+  shed->Remove(0);
+  world->Step(0.1f);
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(Contents("TestWorldShed01").empty());
+    EXPECT_EQ(Contents("_GLOBAL_"), (Entries{{"wood", 20}, {"stone", 10}, {"canned_food", 6}}));
+    ASSERT_EQ(Item::GetAll().size(), 1u);
+    const Item* pile = Item::GetAll().front();
+    EXPECT_EQ(pile->data, ItemData::Get("wood"));
+    EXPECT_EQ(pile->quantity, 8);
+    EXPECT_NEAR(glm::distance(pile->transform().position(), glm::vec3(-6, 0, 6)), 0.0f, 1e-3f) << "on the ground";
+  };
+  check("at once");
+  ASSERT_EQ(Item::GetAll().size(), 1u);
+  const std::string pile_uid = Item::GetAll().front()->UID();
+  ASSERT_TRUE(TheGame::Get()->Save());
+  SaveData::Unload();
+  Open();
+  Seconds(1);
+  check("after a restart");
+  ASSERT_EQ(Item::GetAll().size(), 1u);
+  EXPECT_EQ(Item::GetAll().front()->UID(), pile_uid);
+  EXPECT_FALSE(world->Find("Shed") && world->Find("Shed")->activeInHierarchy());
+}
+
 }  // namespace
 }  // namespace Quarrow::Testing
