@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "colony/core/TheAudio.h"
 #include "colony/input/TheControls.h"
 #include "colony/input/TheControlsMobile.h"
@@ -13,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/window/Screen.h"
 
 namespace Quarrow {
 
@@ -86,6 +89,25 @@ float TheCamera::FieldOfViewAt(float zoom) const {
   return kWideFieldOfView - (kWideFieldOfView - kNarrowFieldOfView) * std::min(t, 1.0f);
 }
 
+glm::vec3 TheCamera::DragOffset(const glm::vec2& pixels) const {
+  if (pixels == glm::vec2(0.0f)) return glm::vec3(0.0f);
+  const engine::Camera* camera = cam.get();
+  const float height = float(engine::Screen::height());
+  if (!camera || height <= 0) return glm::vec3(0.0f);
+  // The ground under the middle of the view keeps under the pointer: world units per pixel at
+  // the distance where the view's axis meets the ground (y = 0).
+  const glm::quat rot = transform().rotation();
+  const glm::vec3 forward = rot * glm::vec3(0, 0, 1), right = rot * glm::vec3(1, 0, 0), up = rot * glm::vec3(0, 1, 0);
+  float distance = kDragFallbackDistance;
+  if (forward.y < -0.01f) distance = std::min(transform().position().y / -forward.y, kDragMaxDistance);
+  distance = std::max(distance, 1.0f);
+  const float per_pixel = 2 * distance * std::tan(glm::radians(camera->field_of_view) / 2) / height;
+  // Grab and pull: the view moves against the pointer, within the x-y plane it pans in.
+  const float dx = -pixels.x * per_pixel * right.x;
+  const float dy = -pixels.y * per_pixel / std::max(up.y, 0.3f);
+  return glm::vec3(dx, dy, 0.0f);
+}
+
 void TheCamera::OnLateUpdate() {
   if (!engine::Input::hasFocus()) return;
   const TheControls* controls = TheControls::Get();
@@ -102,6 +124,7 @@ void TheCamera::OnLateUpdate() {
   }
   const glm::vec2 v = move * move_speed * engine::Time::deltaTime();
   glm::vec3 pos = transform().position() + glm::vec3(v.x, v.y, 0.0f);
+  if (controls) pos += DragOffset(controls->drag_move);
 
   const float next = current_zoom + zoom * zoom_speed;
   current_zoom = std::clamp(std::isfinite(next) ? next : current_zoom, -zoom_out_max, zoom_in_max);

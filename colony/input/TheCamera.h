@@ -1,8 +1,8 @@
 #pragma once
 // The colony's camera: it starts at a fixed pose looking at the colony from the side (along -z),
 // then pans in the vertical x-y plane within [minX, maxX] x [minY, maxY] and zooms by narrowing
-// the field of view, from TheControls (keys, wheel) and TheControlsMobile (drag, pinch) added
-// together. It never turns after the start pose, and does nothing while the application has no
+// the field of view, from TheControls (keys, wheel, a middle or right mouse drag) and
+// TheControlsMobile (drag, pinch) added together. It never turns after the start pose, and does nothing while the application has no
 // input focus. It is also where the colony's positional sounds are heard from.
 #include <glm/glm.hpp>
 
@@ -27,6 +27,8 @@ class TheCamera : public engine::Component {
 
   static constexpr float kWideFieldOfView = 60;    // degrees, fully zoomed out
   static constexpr float kNarrowFieldOfView = 30;  // fully zoomed in
+  static constexpr float kDragFallbackDistance = 30;  // a view that never meets the ground
+  static constexpr float kDragMaxDistance = 200;
 
   static engine::Ref<TheCamera> instance;
   // The instance; when unset, the scene's first TheCamera, registered.
@@ -38,6 +40,9 @@ class TheCamera : public engine::Component {
   void ForceInitialPosition();
   // The field of view of a zoom value.
   float FieldOfViewAt(float zoom) const;
+  // Where a mouse drag of `pixels` (TheControls::drag_move) moves the camera: the ground in the
+  // middle of the view follows the pointer.
+  glm::vec3 DragOffset(const glm::vec2& pixels) const;
 
   // Registers, finds the camera, gives it the field of view of the starting zoom, start pose.
   void OnCreate() override;

@@ -86,6 +86,42 @@ TEST_F(CameraTest, DragAndKeysAddUp) {
   EXPECT_LT(keys_only, -8);
 }
 
+TEST_F(CameraTest, AMiddleOrARightDragPansTheGroundAlongAndARightClickStillClicks) {
+  // The colony's own pose: high in front, tilted down onto the yard.
+  camera->initialPosition = {0, 22, 40};
+  camera->initialRotation = {32, -180, 0};
+  camera->minX = camera->minY = -100;
+  camera->maxX = camera->maxY = 100;
+  Selectable* crate = Thing("Crate", {0, 0, 0});
+  for (const int button : {2, 1}) {
+    camera->ForceInitialPosition();
+    Frames(1);
+    Click(ScreenOf({0, 1, 0}));
+    ASSERT_TRUE(crate->IsSelected()) << button;
+    const glm::vec2 from(640, 330), to(720, 280);
+    const glm::vec3 grabbed = controls->GetWorldPosAt(from), under_to = controls->GetWorldPosAt(to);
+    Input::QueueMouseMove(from);
+    Input::QueueMouseButton(button, true);
+    Frames(1);
+    for (int step = 1; step <= 4; ++step) {
+      Input::QueueMouseMove(glm::mix(from, to, step / 4.0f));
+      Frames(1);
+    }
+    Input::QueueMouseButton(button, false);
+    Frames(1);
+    const float error = glm::distance(controls->GetWorldPosAt(to), grabbed);
+    EXPECT_LT(error, 0.25f * glm::distance(under_to, grabbed)) << button << ": the ground follows the pointer";
+    EXPECT_NE(Position(), glm::vec3(0, 22, 40)) << button;
+    EXPECT_EQ(Position().z, 40) << "it pans in the x-y plane";
+    EXPECT_TRUE(crate->IsSelected()) << button << ": a drag is no click";
+  }
+  // A right press let go where it went down is the right click it always was.
+  const glm::vec3 view = Position();
+  Click(ScreenOf({0, 1, 0}), 1);
+  EXPECT_FALSE(crate->IsSelected());
+  EXPECT_EQ(Position(), view);
+}
+
 TEST_F(CameraTest, WithoutFocusItNeitherMovesZoomsNorClamps) {
   camera->initialPosition = {90, 70, 12};
   camera->ForceInitialPosition();
