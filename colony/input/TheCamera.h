@@ -6,6 +6,7 @@
 // input focus. It is also where the colony's positional sounds are heard from.
 #include <glm/glm.hpp>
 
+#include "colony/input/CameraViewArea.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
@@ -22,6 +23,12 @@ class TheCamera : public engine::Component {
   float zoom_out_max = 8;  // the zoom value's lower bound is its negative
   float minX = -50, maxX = 50;
   float minY = -50, maxY = 50;
+  float fov_wide = kWideFieldOfView;      // degrees, fully zoomed out
+  float fov_narrow = kNarrowFieldOfView;  // degrees, fully zoomed in
+  // The ground the view keeps over, x and z from view_min to view_max (unset, the default:
+  // anywhere): a pan or a zoom out that would show more of the world than this, or the sky past
+  // its edge, is not taken.
+  glm::vec2 view_min{0.0f}, view_max{0.0f};
   engine::Ref<engine::Camera> cam;  // on the same object, found at creation
   float current_zoom = 0;
 
@@ -29,6 +36,7 @@ class TheCamera : public engine::Component {
   static constexpr float kNarrowFieldOfView = 30;  // fully zoomed in
   static constexpr float kDragFallbackDistance = 30;  // a view that never meets the ground
   static constexpr float kDragMaxDistance = 200;
+  static constexpr float kViewSlack = 0.001f;
 
   static engine::Ref<TheCamera> instance;
   // The instance; when unset, the scene's first TheCamera, registered.
@@ -63,11 +71,17 @@ class TheCamera : public engine::Component {
     t.Field("maxX", &TheCamera::maxX);
     t.Field("minY", &TheCamera::minY);
     t.Field("maxY", &TheCamera::maxY);
+    t.Field("fov_wide", &TheCamera::fov_wide);
+    t.Field("fov_narrow", &TheCamera::fov_narrow);
+    t.Field("view_min", &TheCamera::view_min);
+    t.Field("view_max", &TheCamera::view_max);
     t.Method("ForceInitialPosition", &TheCamera::ForceInitialPosition);
   }
 
  private:
   void LogPose(const char* when) const;
+  // How far the view at `position` and `zoom` reaches past the view's ground (0 when unset).
+  float Outside(const glm::vec3& position, float zoom) const;
 };
 
 }  // namespace Quarrow
