@@ -99,6 +99,13 @@ std::optional<glm::vec3> BuildingManager::GetNextAvailablePosition(const Constru
   return std::nullopt;
 }
 
+bool BuildingManager::HasFreeSlot(const ConstructionData* building_data) const {
+  if (!building_data) return false;
+  for (const BuildingSlot& slot : buildingSlots)
+    if (slot.buildingType.get() == building_data && !PlaceTaken(slot.position)) return true;
+  return false;
+}
+
 void BuildingManager::ReleasePosition(const glm::vec3& position) {
   for (BuildingSlot& slot : buildingSlots)
     if (SamePosition(slot.position, position)) slot.isOccupied = false;

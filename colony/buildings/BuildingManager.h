@@ -38,6 +38,8 @@ class BuildingManager : public engine::Component {
   // The first slot of that kind whose place is free, taken at once; none when there is no such
   // slot. Markers are left as they are.
   std::optional<glm::vec3> GetNextAvailablePosition(const ConstructionData* building_data);
+  // A slot of that kind has a free place (nothing is taken).
+  bool HasFreeSlot(const ConstructionData* building_data) const;
   // Frees the place at `position` (every slot there); markers are left as they are.
   void ReleasePosition(const glm::vec3& position);
   // Taking: the slot of that kind at `position`, else any slot there (a building upgraded into

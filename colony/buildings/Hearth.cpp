@@ -14,14 +14,14 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(Hearth, "Hearth");
 
-std::vector<Hearth*> Hearth::hearth_list;
+engine::PerWorld<std::vector<Hearth*>> Hearth::hearth_list;
 
 void Hearth::OnCreate() {
   hearth_list.push_back(this);
   construct_.Reset(GetComponent<Construction>());
 }
 
-void Hearth::OnRemove() { std::erase(hearth_list, this); }
+void Hearth::OnRemove() { std::erase(hearth_list.value(), this); }
 
 bool Hearth::IsCompleted() const {
   const Construction* building = construct_.get();

@@ -6,6 +6,7 @@
 
 #include "colony/content/AttributeTypeNames.h"
 #include "engine/core/Component.h"
+#include "engine/core/PerWorld.h"
 #include "engine/core/Ref.h"
 
 namespace Quarrow {
@@ -21,7 +22,7 @@ class Hearth : public engine::Component {
   bool sleepers_only = false;                      // only colonists asleep within reach
 
   // Every live hearth, in creation order.
-  static std::vector<Hearth*> hearth_list;
+  static engine::PerWorld<std::vector<Hearth*>> hearth_list;
   static const std::vector<Hearth*>& GetAll() { return hearth_list; }
 
   // Not a building, or a completed one.

@@ -18,11 +18,16 @@
 //   floor point under it (GetClickedSelect): seen from the side that floor point is well behind
 //   the object the pointer is on.
 // - A primary press held and dragged on the world is the selection box (selection start and end
-//   on the floor); let go as a box, it clears the selection (unless shift is held).
+//   on the floor); let go as a box, it selects the colonists standing in it instead of the
+//   selection (added to it while shift is held); a box with no colonist changes nothing.
 // - Every release of the primary button raises onRelease with the floor point.
 // - A right click on the world raises onRClick, then clears the selection; in build mode it
 //   cancels the preview instead.
-// - In build mode a click picks nothing; the preview follows the pointer while it is held.
+// - A middle press dragged on the world, or a right press dragged past the click distance, pans
+//   the view: drag_move is the pointer's move this frame in pixels (the camera follows it), and
+//   the right press is then no click.
+// - In build mode a click picks nothing and places the preview there (its FinishBuild); the
+//   preview follows the pointer while it is held.
 //
 // Space, 1 to 9 and Escape are only read into the state (IsPressSpace, IsPressNumber,
 // IsPressPause): the colony screen decides what they do.
@@ -71,7 +76,7 @@ class TheControls : public engine::Component, public BuildControls {
   float rotate_build = 0;  // -1, 0 or 1
   float mouse_scroll = 0;  // wheel, up positive
   glm::vec2 scroll_start{0.0f};
-  glm::vec2 drag_move{0.0f};  // always zero: the mouse does not pan
+  glm::vec2 drag_move{0.0f};  // pixels the pointer moved this frame while panning (middle or right drag)
   bool mouse_hold_left = false;   // primary button or a finger held, pressed on the world
   bool mouse_hold_right = false;  // secondary button held, pressed on the world
   bool press_action = false;
@@ -205,6 +210,8 @@ class TheControls : public engine::Component, public BuildControls {
   void ReadKeys();
   void ReadPointer();
   void FollowPointerWithPreview();
+  // A click in build mode: the preview is placed where it stands, under the click.
+  void PlacePreview(const glm::vec2& screen);
   // The selection is about to take an order rather than change.
   bool IsOrderClick(const Selectable* target) const;
 
@@ -213,6 +220,9 @@ class TheControls : public engine::Component, public BuildControls {
   bool press_moved_ = false;      // it has left the click distance since
   bool finger_on_world_ = false;  // the first finger went down on the world
   glm::vec2 right_press_screen_{0.0f};
+  bool right_dragging_ = false;   // the right press has left the click distance: it pans
+  bool middle_dragging_ = false;  // the middle button went down on the world and is held: it pans
+  glm::vec2 last_mouse_{0.0f};    // the pointer last frame, for drag_move
   std::optional<glm::vec2> finger_;  // the first touch this frame
 };
 

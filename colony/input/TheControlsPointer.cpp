@@ -2,8 +2,10 @@
 // what its presses do there.
 #include "colony/input/TheControls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -160,12 +162,22 @@ void TheControls::ReadPointer() {
   if (Input::GetMouseButtonDown(1) && !IsOverUIAt(mouse)) {
     mouse_hold_right = true;
     right_press_screen_ = mouse;
+    right_dragging_ = false;
   }
+  // A right press that leaves the click distance pans the view and is no click when let go.
+  if (mouse_hold_right && glm::distance(mouse, right_press_screen_) > kClickDistance) right_dragging_ = true;
+  // The pointer's move since the last frame, once a drag has begun: not the jump to where it began.
+  const bool was_middle = middle_dragging_;
+  if (Input::GetMouseButtonDown(2) && !IsOverUIAt(mouse)) middle_dragging_ = true;
+  if (!Input::GetMouseButton(2) && !Input::GetMouseButtonDown(2)) middle_dragging_ = false;
+  if ((right_dragging_ && mouse_hold_right) || (middle_dragging_ && was_middle)) drag_move = mouse - last_mouse_;
+  last_mouse_ = mouse;
   if (Input::GetMouseButtonUp(1) && mouse_hold_right) {
     mouse_hold_right = false;
-    if (glm::distance(mouse, right_press_screen_) <= kClickDistance) RightClickWorld(mouse);
+    if (!right_dragging_) RightClickWorld(mouse);
+    right_dragging_ = false;
   }
-  if (!Input::GetMouseButton(1) && !Input::GetMouseButtonUp(1)) mouse_hold_right = false;
+  if (!Input::GetMouseButton(1) && !Input::GetMouseButtonUp(1)) mouse_hold_right = right_dragging_ = false;
 
   mouse_hold_left = mouse_down_ || finger_held;
   FollowPointerWithPreview();
@@ -184,6 +196,16 @@ void TheControls::FollowPointerWithPreview() {
   }
 }
 
+void TheControls::PlacePreview(const glm::vec2& screen) {
+  Buildable* preview = selected_buildable.get();
+  if (!preview || preview->killed || !preview->IsBuilding()) return;
+  // The preview follows a held pointer; a tap may have come and gone between two frames.
+  bool hit = false;
+  const glm::vec3 point = GetWorldPosAt(screen, &hit);
+  if (hit) preview->transform().SetPosition(point);
+  preview->FinishBuild();
+}
+
 bool TheControls::IsOrderClick(const Selectable* target) const {
   return Selectable::IsColonistSelected() && !IsColonist(target);
 }
@@ -194,6 +216,7 @@ void TheControls::ClickWorld(const glm::vec2& screen, Selectable* target) {
   onClick.Invoke(wpos);
   if (select_mode == SelectMode::Build) {
     onClickFloor.Invoke(wpos);
+    PlacePreview(screen);
     return;
   }
   // Seen from the side, the floor under the pointer lies well behind what the pointer is on, so
@@ -226,9 +249,25 @@ void TheControls::RightClickWorld(const glm::vec2& screen) {
 
 void TheControls::SelectObjects() {
   selecting = false;
+  if (IsSelectionBox()) {
+    // A box picks the colonists standing in it; one with nobody in it is no reason to lose the
+    // selection (a drag that only meant to look around).
+    std::vector<Selectable*> inside;
+    const glm::vec2 lo(std::min(selection_start.x, selection_end.x), std::min(selection_start.z, selection_end.z));
+    const glm::vec2 hi(std::max(selection_start.x, selection_end.x), std::max(selection_start.z, selection_end.z));
+    for (Selectable* select : Selectable::GetAll()) {
+      const glm::vec3 p = select->transform().position();
+      if (Pickable(select) && IsColonist(select) && p.x >= lo.x && p.x <= hi.x && p.z >= lo.y && p.z <= hi.y)
+        inside.push_back(select);
+    }
+    if (inside.empty()) return;
+    if (!IsShiftHold()) Selectable::UnselectAll();
+    for (Selectable* select : inside) select->Select();
+    onSelect.Invoke();
+    return;
+  }
   if (!IsShiftHold()) Selectable::UnselectAll();
-  if (!IsSelectionBox())
-    if (Selectable* target = GetClickedSelect()) target->Select();
+  if (Selectable* target = GetClickedSelect()) target->Select();
   onSelect.Invoke();
 }
 

@@ -18,6 +18,7 @@ class BlackPanel : public UIPanel {
   static engine::PerWorld<engine::Ref<BlackPanel>> instance;
 
   void OnCreate() override;
+  bool ClosesOnEscape() const override { return false; }  // part of the screen's frame
   void OnRemove() override;
   // Hides and clears the text.
   void Hide(bool instant) override;

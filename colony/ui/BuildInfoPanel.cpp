@@ -2,6 +2,7 @@
 
 #include "colony/buildings/BuildingManager.h"
 #include "colony/ui/BuildPanel.h"
+#include "colony/ui/BuildRefusal.h"
 #include "colony/ui/CostSlots.h"
 #include "colony/ui/PanelInput.h"
 #include "colony/ui/PanelInstance.h"
@@ -31,11 +32,20 @@ void BuildInfoPanel::OnUpdate() {
     return;
   }
   if (!building) return;
-  if (engine::ui::Button* button = build_button.get()) button->SetInteractable(CanBuild());
+  ShowState();
   ShowCost();
 }
 
-bool BuildInfoPanel::CanBuild() const { return building && building->HasRequirements() && building->HasCraftCost(); }
+bool BuildInfoPanel::CanBuild() const {
+  const BuildingManager* manager = BuildingManager::Get();
+  return building && building->HasRequirements() && building->HasCraftCost() && manager &&
+         manager->HasFreeSlot(building.get());
+}
+
+void BuildInfoPanel::ShowState() {
+  if (engine::ui::Button* button = build_button.get()) button->SetInteractable(CanBuild());
+  if (engine::ui::Text* label = reason.get()) label->text = building ? BuildRefusal(*building, true) : std::string();
+}
 
 void BuildInfoPanel::ShowBuilding(const std::shared_ptr<ConstructionData>& type) {
   if (!type) return;
@@ -43,7 +53,7 @@ void BuildInfoPanel::ShowBuilding(const std::shared_ptr<ConstructionData>& type)
   if (CraftSlot* slot = icon.get()) slot->SetSlot(std::static_pointer_cast<CraftData>(type), 0);
   if (engine::ui::Text* label = title.get()) label->text = type->title;
   if (engine::ui::Text* label = description.get()) label->text = type->desc;
-  if (engine::ui::Button* button = build_button.get()) button->SetInteractable(CanBuild());
+  ShowState();
   ShowCost();
   Show(false);
 }
@@ -55,9 +65,16 @@ void BuildInfoPanel::ShowCost() {
 void BuildInfoPanel::OnClickBuild() {
   // PlaceBuilding tests requirements and cost again and says when no slot is free.
   const bool placed = CanBuild() && BuildingManager::Get() && BuildingManager::Get()->PlaceBuilding(building);
+  // A refusal keeps the panel up, saying why, rather than closing as if it had worked.
+  if (!placed) {
+    ShowState();
+    return;
+  }
   BuildPanel* menu = BuildPanel::Get();
-  if (menu && placed) menu->Refresh();
-  if (menu) menu->Hide(false);
+  if (menu) {
+    menu->Refresh();
+    menu->Hide(false);
+  }
   Hide(false);
 }
 

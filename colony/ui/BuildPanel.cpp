@@ -52,6 +52,11 @@ void BuildPanel::Show(bool instant) {
   Refresh();
 }
 
+void BuildPanel::Hide(bool instant) {
+  UISlotPanel::Hide(instant);
+  if (BuildInfoPanel* info = BuildInfoPanel::Get(); info && info->IsVisible()) info->Hide(instant);
+}
+
 void BuildPanel::Refresh() {
   if (BuildInfoPanel* info = BuildInfoPanel::Get()) info->Hide(false);
   for (const engine::Ref<UISlot>& slot : slots)

@@ -32,6 +32,8 @@ class BuildPanel : public UISlotPanel, public MainBarPanel {
 
   // Unfiltered, refreshed.
   void Show(bool instant) override;
+  // The build information goes with it.
+  void Hide(bool instant) override;
   // Hides the build information; fills the slots with the craftable kinds of `filter` in
   // registry order (valid exactly when their requirements are met), the rest hidden; selects the
   // tab of `filter`; re-evaluates the building slots.

@@ -2,6 +2,7 @@
 
 #include "colony/characters/ColonistAttribute.h"
 #include "colony/ui/ActionButton.h"
+#include "colony/ui/ColonistActivity.h"
 #include "colony/ui/ColonistOrders.h"
 #include "colony/ui/IdleReason.h"
 #include "colony/ui/LevelsPanel.h"
@@ -64,7 +65,7 @@ void ColonistPanel::OnUpdate() {
   Colonist* c = colonist.get();
   if (!c) return;
   const ColonistAttribute* needs = c->GetAttributes();
-  SetText(status_text, needs ? needs->GetStatusText() : std::string());
+  SetText(status_text, ColonistStatusLine(*c));
   SetText(idle_text, GetIdleReasonText(*c));
   for (const engine::Ref<AttributeUI>& row : attributes)
     if (AttributeUI* r = row.get()) r->Hide();

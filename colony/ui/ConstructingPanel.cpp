@@ -1,5 +1,8 @@
 #include "colony/ui/ConstructingPanel.h"
 
+#include <string>
+
+#include "colony/ui/ConfirmPanel.h"
 #include "colony/ui/DestroyPanel.h"
 #include "colony/world/Selectable.h"
 #include "engine/core/GameObject.h"
@@ -35,7 +38,26 @@ void ConstructingPanel::OnUpdate() {
     bar->value = site->GetProgress();
     bar->value_max = site->GetProgressDuration();
   }
+  if (engine::ui::Text* label = state.get()) label->SetText(StateText(*site));
   if (site->IsCompleted()) Hide(false);
+}
+
+std::string ConstructingPanel::StateText(const Construction& site) {
+  if (!site.HasPaidCost() && !site.CanPayBuildCost()) return "Waiting for resources";
+  if (site.IsUnassigned()) return "Waiting for a builder";
+  return "Under construction";
+}
+
+void ConstructingPanel::OnClickCancelNow() {
+  ConfirmPanel* confirm = ConfirmPanel::Get();
+  if (!confirm) return;
+  // The site asked about, whatever the panel shows by the time of the answer; its panel hides
+  // once it is gone.
+  engine::Ref<Construction> site(construct.get());
+  if (!site) return;
+  confirm->Ask("Cancel this construction? What was paid for it is refunded.", "Cancel it", [site] {
+    if (Construction* s = site.get()) s->CancelConstruct();
+  });
 }
 
 void ConstructingPanel::OnClickDestroy() {

@@ -1,7 +1,8 @@
 #pragma once
-// The panel of a selected building site still under construction: its kind's title and the
-// build progress. It hides once the site is completed or gone. Destroy asks for confirmation;
-// quick destroy cancels the site at once (refunding what was paid).
+// The panel of a selected building site still under construction: its kind's title, what it
+// waits for and the build progress. It hides once the site is completed or gone. Destroy asks for
+// confirmation; quick destroy cancels the site at once (refunding what was paid), and its button
+// (cancel now) asks first too.
 #include "colony/buildings/Construction.h"
 #include "colony/ui/ProgressBar.h"
 #include "colony/ui/SelectPanel.h"
@@ -14,6 +15,7 @@ class ConstructingPanel : public SelectPanel {
  public:
   engine::Ref<engine::ui::Text> title;
   engine::Ref<ProgressBar> progress;
+  engine::Ref<engine::ui::Text> state;  // what the site waits for (StateText); may be none
   engine::Ref<Construction> construct;  // run time
 
   void OnUpdate() override;
@@ -24,12 +26,19 @@ class ConstructingPanel : public SelectPanel {
   bool IsShowable(Selectable& selectable) const override;
   void OnClickDestroy() override;
   void OnClickQuickDestroy() override;
+  // The cancel-now button: quick destroy once the player has said yes.
+  void OnClickCancelNow();
+  // "Waiting for resources" (unpaid, and the global stock lacks the cost: no builder may start),
+  // "Waiting for a builder" (nobody works on it), else "Under construction".
+  static std::string StateText(const Construction& site);
 
   template <class T>
   static void Describe(engine::TypeBuilder<T>& t) {
     SelectPanel::Describe(t);
     t.Field("title", &ConstructingPanel::title);
     t.Field("progress", &ConstructingPanel::progress);
+    t.Field("state", &ConstructingPanel::state);
+    t.Method("OnClickCancelNow", &ConstructingPanel::OnClickCancelNow);
   }
 };
 

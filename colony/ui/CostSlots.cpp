@@ -3,6 +3,7 @@
 #include "colony/content/CraftCostData.h"
 #include "colony/content/GroupData.h"
 #include "colony/content/ItemData.h"
+#include "colony/ui/BuildRefusal.h"
 #include "colony/world/Inventory.h"
 
 namespace Quarrow {
@@ -36,6 +37,7 @@ void ShowCostSlots(const std::vector<engine::Ref<CraftSlot>>& slots, const Craft
     CraftSlot* slot = next_slot();
     if (!slot) return;
     slot->SetSlot(required, 0);
+    slot->SetValid(IsRequirementMet(*required, count));
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The cost of a craft laid out on a row of craft slots: its items, then its item groups, each with
 // its quantity (white when the global inventory holds that many, red when not), then, when asked,
-// each required definition with no quantity. Entries past the last slot are dropped; slots left
-// over are hidden.
+// each required definition with no quantity, at half alpha while it is not met. Entries past the
+// last slot are dropped; slots left over are hidden.
 #include <vector>
 
 #include "colony/content/CraftData.h"

@@ -40,7 +40,11 @@ UIPanel* MainBar::FindPanel(engine::World& world, MainBarButton button) {
   return nullptr;
 }
 
-void MainBar::OnClickZone() { Zone::CreateBuildMode(ZoneType::Harvest); }
+void MainBar::OnClickZone() {
+  // A second preview would never leave build mode: the controls keep the first.
+  TheUI::CancelPlacing(gameObject().world());
+  Zone::CreateBuildMode(ZoneType::Harvest);
+}
 
 void MainBar::OnClickBuild() {
   if (UIPanel* panel = FindPanel(gameObject().world(), MainBarButton::Build)) panel->Show(false);
@@ -60,7 +64,9 @@ void MainBar::OnClickTech() {
 
 void MainBar::OnClickUnselect() {
   Selectable::UnselectAll();
-  if (BuildControls* controls = BuildControls::Find(gameObject().world())) controls->SetSelectMode();
+  // A preview cancelled returns the controls to select mode itself.
+  if (!TheUI::CancelPlacing(gameObject().world()))
+    if (BuildControls* controls = BuildControls::Find(gameObject().world())) controls->SetSelectMode();
   SelectPanel::HideAll();
 }
 

@@ -17,6 +17,7 @@ class MainBar : public UIPanel {
   static engine::PerWorld<engine::Ref<MainBar>> instance;
 
   void OnCreate() override;
+  bool ClosesOnEscape() const override { return false; }  // part of the screen's frame
   void OnUpdate() override;
   void OnRemove() override;
 

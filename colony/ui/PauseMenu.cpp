@@ -4,6 +4,7 @@
 
 #include "colony/core/TheGame.h"
 #include "colony/state/SaveData.h"
+#include "colony/ui/ConfirmPanel.h"
 #include "colony/ui/TheUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,8 +24,17 @@ void PauseMenu::OnRemove() {
   if (instance.get() == this) instance.Reset(nullptr);
 }
 
+namespace {
+
+void SetMessage(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
+  if (engine::ui::Text* l = label.get()) l->SetText(text);
+}
+
+}  // namespace
+
 void PauseMenu::Show(bool instant) {
   UIPanel::Show(instant);
+  SetMessage(message, "");
   if (TheGame* game = TheGame::Get()) game->Pause();
 }
 
@@ -35,7 +45,11 @@ void PauseMenu::Hide(bool instant) {
 
 bool PauseMenu::OnClickSave() {
   TheGame* game = TheGame::Get();
-  if (game && game->Save()) return true;
+  if (game && game->Save()) {
+    SetMessage(message, "Game saved");
+    return true;
+  }
+  SetMessage(message, "");
   engine::Log::Error("The colony could not be saved");
   if (TheUI* ui = TheUI::Get()) ui->ShowWarning("The game could not be saved");
   return false;
@@ -57,6 +71,29 @@ bool PauseMenu::OnClickLoad() {
 void PauseMenu::OnClickNew() {
   if (TheGame* game = TheGame::Get()) game->Pause();
   TheGame::NewGame();
+}
+
+void PauseMenu::OnClickAskLoad() {
+  ConfirmPanel* confirm = ConfirmPanel::Get();
+  // With no save the load only says so; without the question panel it goes ahead as before.
+  if (!confirm || !SaveData::HasSave(SaveData::GetLastSave())) {
+    OnClickLoad();
+    return;
+  }
+  confirm->Ask("Load the last save? Everything since it was made is lost.", "Load", [] {
+    if (PauseMenu* menu = PauseMenu::instance.get()) menu->OnClickLoad();
+  });
+}
+
+void PauseMenu::OnClickAskNew() {
+  ConfirmPanel* confirm = ConfirmPanel::Get();
+  if (!confirm) {
+    OnClickNew();
+    return;
+  }
+  confirm->Ask("Start a new colony? The colony in play is lost unless it was saved.", "New colony", [] {
+    if (PauseMenu* menu = PauseMenu::instance.get()) menu->OnClickNew();
+  });
 }
 
 }  // namespace Quarrow

@@ -1,11 +1,15 @@
 #include "colony/ui/TheUI.h"
 
+#include <memory>
+#include <vector>
+
 #include "colony/buildings/Buildable.h"
 #include "colony/core/TheGame.h"
 #include "colony/ui/BlackPanel.h"
 #include "colony/ui/MainBar.h"
 #include "colony/ui/PauseMenu.h"
 #include "colony/ui/SelectPanel.h"
+#include "colony/ui/UIPanel.h"
 #include "colony/world/Selectable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -42,7 +46,7 @@ void TheUI::OnFirstFrame() {
 }
 
 void TheUI::OnUpdate() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnClickPause();
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnEscape();
   build_mode_ = FindBuildMode(gameObject().world());
   if (engine::ui::Text* label = build_text.get()) {
     const bool shown = TheGame::IsMobile() && build_mode_;
@@ -67,6 +71,34 @@ void TheUI::ShowWarning(const std::string& text) {
 
 void TheUI::OnClickPause() {
   if (PauseMenu* menu = PauseMenu::instance.get()) menu->Toggle(false);
+}
+
+namespace {
+
+void CollectPanels(const engine::GameObject& object, std::vector<UIPanel*>& out) {
+  if (!object.activeSelf()) return;
+  for (const std::shared_ptr<engine::Component>& c : object.components())
+    if (auto* panel = dynamic_cast<UIPanel*>(c.get())) out.push_back(panel);
+  for (engine::GameObject* child : object.children()) CollectPanels(*child, out);
+}
+
+}  // namespace
+
+UIPanel* TheUI::TopPanel() const {
+  std::vector<UIPanel*> panels;
+  CollectPanels(gameObject(), panels);
+  for (auto it = panels.rbegin(); it != panels.rend(); ++it)
+    if ((*it)->IsVisible() && (*it)->ClosesOnEscape()) return *it;
+  return nullptr;
+}
+
+void TheUI::OnEscape() {
+  if (UIPanel* top = TopPanel()) {
+    top->Hide(false);
+    return;
+  }
+  if (CancelPlacing(gameObject().world())) return;
+  OnClickPause();
 }
 
 glm::vec2 TheUI::GetCanvasSize() const {
@@ -97,6 +129,17 @@ bool TheUI::FindBuildMode(engine::World& world) {
     if (preview->IsBuilding() && &preview->gameObject().world() == &world && preview->isActiveAndEnabled())
       return true;
   return false;
+}
+
+bool TheUI::CancelPlacing(engine::World& world) {
+  // A snapshot: cancelling destroys the preview, which leaves the list.
+  std::vector<engine::Ref<Buildable>> previews;
+  for (Buildable* preview : Buildable::placing_list)
+    if (preview->IsBuilding() && !preview->killed && &preview->gameObject().world() == &world)
+      previews.emplace_back(preview);
+  for (const engine::Ref<Buildable>& preview : previews)
+    if (Buildable* p = preview.get()) p->CancelBuild();
+  return !previews.empty();
 }
 
 }  // namespace Quarrow

@@ -20,6 +20,8 @@
 
 namespace Quarrow {
 
+class UIPanel;
+
 class TheUI : public engine::Component, public ScreenFader {
  public:
   engine::Ref<engine::ui::UIAnimator> warning;  // the warning banner; its first clip is its animation
@@ -44,6 +46,11 @@ class TheUI : public engine::Component, public ScreenFader {
   // Sets the banner's text and plays its animation from the beginning.
   void ShowWarning(const std::string& text);
   void OnClickPause();
+  // Escape: closes the topmost shown panel (the pause menu too), else cancels the preview being
+  // placed, else opens the pause menu.
+  void OnEscape();
+  // The last shown panel that Escape closes, in drawing order under this canvas; none.
+  UIPanel* TopPanel() const;
   glm::vec2 GetCanvasSize() const;
   // Points in the canvas rectangle's units (origin at its centre); (0, 0) without a canvas, or
   // for a world point behind the camera.
@@ -55,6 +62,8 @@ class TheUI : public engine::Component, public ScreenFader {
   // the scene's components), which the main bar reads after it.
   bool IsBuildMode() const { return build_mode_; }
   static bool FindBuildMode(engine::World& world);
+  // Cancels every preview being placed in the world; whether there was one.
+  static bool CancelPlacing(engine::World& world);
 
   template <class T>
   static void Describe(engine::TypeBuilder<T>& t) {

@@ -36,6 +36,7 @@ class TooltipBox : public UIPanel {
   static engine::PerWorld<engine::Ref<TooltipBox>> instance;
 
   void OnCreate() override;
+  bool ClosesOnEscape() const override { return false; }  // part of the screen's frame
   void OnUpdate() override;
   void OnRemove() override;
 

@@ -6,6 +6,7 @@
 #include "colony/world/Selectable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace Quarrow {
 
@@ -40,6 +41,9 @@ void UIPanel::Toggle(bool instant) {
 void UIPanel::Show(bool instant) {
   // Activating first: a panel authored inactive gets its creation step now, which hides it.
   gameObject().SetActive(true);
+  if (!screen_side.empty())
+    for (UIPanel* other : gameObject().world().FindObjectsOfType<UIPanel>())
+      if (other != this && other->visible && other->screen_side == screen_side) other->Hide(false);
   visible = true;
   if (instant || display_speed < kInstantSpeed) SetAlpha(1);
   onShow.Invoke();

@@ -5,6 +5,8 @@
 // working while the game's time scale is 0.
 //
 // Subclasses that override a step call the base step first.
+#include <string>
+
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -19,6 +21,9 @@ class UIPanel : public engine::Component {
   engine::CallbackList<> onHide;  // every Hide
   engine::Ref<engine::ui::CanvasGroup> canvas_group;  // on its own object, found at creation; may be none
   bool visible = false;  // the target state
+  // The part of the screen the panel takes ("left", "right"; empty for none): showing it hides
+  // every other panel shown on the same side, so panels never pile up there.
+  std::string screen_side;
 
   void OnCreate() override;
   void OnUpdate() override;
@@ -34,6 +39,8 @@ class UIPanel : public engine::Component {
 
   // Show(false) when hidden and `visi`, Hide(false) when visible and not.
   void SetVisible(bool visi);
+  // Escape closes the topmost shown panel that answers true (the screen's frame answers false).
+  virtual bool ClosesOnEscape() const { return true; }
   bool IsVisible() const { return visible; }
   bool IsFullyVisible() const { return visible && alpha_ > 0.99f; }
   float GetAlpha() const { return alpha_; }
@@ -44,6 +51,7 @@ class UIPanel : public engine::Component {
     t.Field("display_speed", &UIPanel::display_speed);
     t.Field("onShow", &UIPanel::onShow);
     t.Field("onHide", &UIPanel::onHide);
+    t.Field("screen_side", &UIPanel::screen_side);
     t.Method("Toggle", &UIPanel::Toggle);
     t.Method("Show", &UIPanel::Show);
     t.Method("Hide", &UIPanel::Hide);

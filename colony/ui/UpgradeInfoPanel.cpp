@@ -1,5 +1,6 @@
 #include "colony/ui/UpgradeInfoPanel.h"
 
+#include "colony/ui/BuildRefusal.h"
 #include "colony/ui/CostSlots.h"
 #include "colony/ui/PanelInput.h"
 #include "colony/ui/PanelInstance.h"
@@ -29,8 +30,13 @@ void UpgradeInfoPanel::OnUpdate() {
     Hide(false);
     return;
   }
-  if (engine::ui::Button* button = build_button.get()) button->SetInteractable(CanUpgrade());
+  ShowState();
   ShowCost();
+}
+
+void UpgradeInfoPanel::ShowState() {
+  if (engine::ui::Button* button = build_button.get()) button->SetInteractable(CanUpgrade());
+  if (engine::ui::Text* label = reason.get()) label->text = upgrade ? BuildRefusal(*upgrade, false) : std::string();
 }
 
 bool UpgradeInfoPanel::CanUpgrade() const {
@@ -44,7 +50,7 @@ void UpgradeInfoPanel::ShowUpgrade(Construction* construction, const std::shared
   if (CraftSlot* slot = icon.get()) slot->SetSlot(std::static_pointer_cast<CraftData>(type), 0);
   if (engine::ui::Text* label = title.get()) label->text = type->title;
   if (engine::ui::Text* label = description.get()) label->text = type->desc;
-  if (engine::ui::Button* button = build_button.get()) button->SetInteractable(CanUpgrade());
+  ShowState();
   ShowCost();
   Show(false);
 }

@@ -24,6 +24,7 @@ class UpgradeInfoPanel : public UIPanel {
   engine::Ref<engine::ui::Text> description;
   std::vector<engine::Ref<CraftSlot>> cost_slots;
   engine::Ref<engine::ui::Button> build_button;
+  engine::Ref<engine::ui::Text> reason;  // why it cannot be upgraded now (BuildRefusal); may be none
   engine::Ref<Construction> building;          // run time
   std::shared_ptr<ConstructionData> upgrade;   // run time
 
@@ -39,6 +40,8 @@ class UpgradeInfoPanel : public UIPanel {
   void ShowCost();
   void OnClickBuild();
   bool CanUpgrade() const;
+  // The button's state and the reason line.
+  void ShowState();
 
   template <class T>
   static void Describe(engine::TypeBuilder<T>& t) {
@@ -48,6 +51,7 @@ class UpgradeInfoPanel : public UIPanel {
     t.Field("description", &UpgradeInfoPanel::description);
     t.Field("cost_slots", &UpgradeInfoPanel::cost_slots);
     t.Field("build_button", &UpgradeInfoPanel::build_button);
+    t.Field("reason", &UpgradeInfoPanel::reason);
     t.Method("OnClickBuild", &UpgradeInfoPanel::OnClickBuild);
   }
 };

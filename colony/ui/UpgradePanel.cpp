@@ -38,6 +38,11 @@ void UpgradePanel::OnUpdate() {
   if (IsRightClickThisFrame()) Refresh();
 }
 
+void UpgradePanel::Hide(bool instant) {
+  UISlotPanel::Hide(instant);
+  if (UpgradeInfoPanel* info = UpgradeInfoPanel::Get(); info && info->IsVisible()) info->Hide(instant);
+}
+
 void UpgradePanel::ShowBuilding(Construction* construction) {
   building.Reset(construction);
   Refresh();

@@ -19,6 +19,8 @@ class UpgradePanel : public UISlotPanel {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnUpdate() override;
+  // The upgrade information goes with it.
+  void Hide(bool instant) override;
   void OnRemove() override;
 
   // Remembers the building, refreshes and shows.

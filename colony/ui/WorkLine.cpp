@@ -11,6 +11,7 @@
 #include "colony/behaviour/WorkHarvest.h"
 #include "colony/characters/ColonistAttribute.h"
 #include "colony/ui/ActionButton.h"
+#include "colony/ui/ColonistActivity.h"
 #include "colony/ui/ColonistOrders.h"
 #include "colony/ui/WorkPanel.h"
 #include "colony/world/Selectable.h"
@@ -55,10 +56,7 @@ void WorkLine::SetLine(Colonist* c) {
   colonist.Reset(c);
   if (!c) return;
   if (engine::ui::Text* label = title.get()) label->text = c->GetName();
-  if (engine::ui::Text* label = status.get()) {
-    const ColonistAttribute* needs = c->GetAttributes();
-    label->text = needs ? needs->GetStatusText() : std::string();
-  }
+  if (engine::ui::Text* label = status.get()) label->text = ColonistStatusLine(*c);
   const std::shared_ptr<SaveColonistData> record = c->SData();
   for (int i = 0; i < kSwitches; ++i) {
     auto [toggle, work] = Switches(*this, i);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "colony/input/CameraViewArea.h"
 #include "engine/core/Log.h"
 #include "engine/input/KeyCode.h"
 #include "input_test_support.h"
@@ -84,6 +85,82 @@ TEST_F(CameraTest, DragAndKeysAddUp) {
   const float step = -50 * kFrame;  // D alone
   EXPECT_NEAR(Position().x - before, step + 20 * 72.0f / kHeight * 50 * kFrame, 1e-4);
   EXPECT_LT(keys_only, -8);
+}
+
+TEST_F(CameraTest, AMiddleOrARightDragPansTheGroundAlongAndARightClickStillClicks) {
+  // The colony's own pose: high in front, tilted down onto the yard.
+  camera->initialPosition = {0, 22, 40};
+  camera->initialRotation = {32, -180, 0};
+  camera->minX = camera->minY = -100;
+  camera->maxX = camera->maxY = 100;
+  Selectable* crate = Thing("Crate", {0, 0, 0});
+  for (const int button : {2, 1}) {
+    camera->ForceInitialPosition();
+    Frames(1);
+    Click(ScreenOf({0, 1, 0}));
+    ASSERT_TRUE(crate->IsSelected()) << button;
+    const glm::vec2 from(640, 330), to(720, 280);
+    const glm::vec3 grabbed = controls->GetWorldPosAt(from), under_to = controls->GetWorldPosAt(to);
+    Input::QueueMouseMove(from);
+    Input::QueueMouseButton(button, true);
+    Frames(1);
+    for (int step = 1; step <= 4; ++step) {
+      Input::QueueMouseMove(glm::mix(from, to, step / 4.0f));
+      Frames(1);
+    }
+    Input::QueueMouseButton(button, false);
+    Frames(1);
+    const float error = glm::distance(controls->GetWorldPosAt(to), grabbed);
+    EXPECT_LT(error, 0.25f * glm::distance(under_to, grabbed)) << button << ": the ground follows the pointer";
+    EXPECT_NE(Position(), glm::vec3(0, 22, 40)) << button;
+    EXPECT_EQ(Position().z, 40) << "it pans in the x-y plane";
+    EXPECT_TRUE(crate->IsSelected()) << button << ": a drag is no click";
+  }
+  // A right press let go where it went down is the right click it always was.
+  const glm::vec3 view = Position();
+  Click(ScreenOf({0, 1, 0}), 1);
+  EXPECT_FALSE(crate->IsSelected());
+  EXPECT_EQ(Position(), view);
+}
+
+TEST_F(CameraTest, AViewKeptOverTheGroundZoomsOutAndPansOnlyAsFarAsTheGroundReaches) {
+  camera->initialPosition = {0, 22, 40};
+  camera->initialRotation = {32, -180, 0};
+  camera->minX = camera->minY = -100;
+  camera->maxX = camera->maxY = 100;
+  camera->view_min = {-60, -60};
+  camera->view_max = {60, 60};
+  camera->ForceInitialPosition();
+  Frames(1);
+  auto Outside = [&] {
+    return ViewOutside(Position(), camera->transform().rotation(), FieldOfView(), float(kWidth) / kHeight,
+                       GroundRect{camera->view_min, camera->view_max});
+  };
+  ASSERT_EQ(Outside(), 0) << "the start is over the ground";
+  Input::QueueScroll({0, -100});
+  Frames(1);
+  EXPECT_LT(camera->current_zoom, -0.5f) << "it zooms out";
+  EXPECT_GT(camera->current_zoom, -8) << "but not to the widest, which would show the sky past the ground";
+  EXPECT_LT(Outside(), 0.01f);
+  const float widest = camera->current_zoom;
+  Input::QueueScroll({0, -1});
+  Frames(1);
+  EXPECT_NEAR(camera->current_zoom, widest, 0.01f) << "no wider";
+
+  // Holding up and a side key: it goes only as far as the ground stays in view.
+  for (const KeyCode key : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D}) {
+    Input::QueueKey(key, true);
+    Run(1, 0.0f);
+    Run(30, 0.1f);
+    EXPECT_LT(Outside(), 0.01f) << int(key);
+    Input::QueueKey(key, false);
+    Run(1, 0.0f);
+  }
+  EXPECT_NE(Position(), glm::vec3(0, 22, 40)) << "it still pans";
+  // Zooming back in is always free.
+  Input::QueueScroll({0, 100});
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera->current_zoom, camera->zoom_in_max);
 }
 
 TEST_F(CameraTest, WithoutFocusItNeitherMovesZoomsNorClamps) {

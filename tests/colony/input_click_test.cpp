@@ -186,25 +186,50 @@ TEST_F(ClickTest, AnObjectThatTakesClicksItselfGetsThemAndTheWorldDoesNot) {
   EXPECT_EQ(Selected(), std::vector<Selectable*>{colonist});
 }
 
-TEST_F(ClickTest, ADragIsASelectionBoxThatPicksNothing) {
-  Click(On(tree));
+TEST_F(ClickTest, ADragIsASelectionBoxThatPicksTheColonistsInItAndAnEmptyOneKeepsTheSelection) {
+  Click(On(colonist));
   Heard heard(*controls);
-  const glm::vec2 from = ScreenOf({-14, 0, -2}), to = ScreenOf({-2, 0, -8});
-  Input::QueueMouseMove(from);
+  auto Drag = [&](const glm::vec3& a, const glm::vec3& b) {
+    Input::QueueMouseMove(ScreenOf(a));
+    Input::QueueMouseButton(0, true);
+    Frames(2);
+    Input::QueueMouseMove(ScreenOf(b));
+    Frames(1);
+    Input::QueueMouseButton(0, false);
+    Frames(1);
+  };
+  // The tree and the wolf stand in this box, no colonist: the colonist stays selected.
+  Input::QueueMouseMove(ScreenOf({-14, 0, -2}));
   Input::QueueMouseButton(0, true);
   Frames(2);
   EXPECT_TRUE(controls->IsMouseHold());
   EXPECT_TRUE(controls->IsSelecting());
   EXPECT_NEAR(controls->GetSelectionStart().x, -14, 0.05);
-  Input::QueueMouseMove(to);
+  Input::QueueMouseMove(ScreenOf({-2, 0, -8}));
   Frames(1);
   EXPECT_NEAR(controls->GetSelectionEnd().z, -8, 0.05);
   EXPECT_TRUE(controls->IsSelectionBox());
   Input::QueueMouseButton(0, false);
   Frames(1);
   EXPECT_FALSE(controls->IsSelecting() || controls->IsMouseHold());
-  EXPECT_TRUE(Selected().empty());
+  EXPECT_EQ(Selected(), (std::vector<Selectable*>{colonist})) << "a box with nobody in it changes nothing";
+  EXPECT_EQ(heard.Take(), (std::vector<std::string>{"release"}));
+
+  // Around both colonists (and the tree between them): the two colonists, nothing else.
+  Drag({-13, 0, 2}, {-4, 0, -4});
+  EXPECT_EQ(Selected().size(), 2u);
+  EXPECT_TRUE(colonist->IsSelected() && other->IsSelected());
+  EXPECT_FALSE(tree->IsSelected());
   EXPECT_EQ(heard.Take(), (std::vector<std::string>{"select", "release"}));
+
+  // Around one of them: that one alone, or added to the selection while shift is held.
+  Drag({-13, 0, 2}, {-9, 0, -2});
+  EXPECT_EQ(Selected(), (std::vector<Selectable*>{other}));
+  Input::QueueKey(engine::KeyCode::LeftShift, true);
+  Drag({-8, 0, 2}, {-4, 0, -2});
+  Input::QueueKey(engine::KeyCode::LeftShift, false);
+  Frames(1);
+  EXPECT_TRUE(colonist->IsSelected() && other->IsSelected());
 }
 
 TEST_F(ClickTest, BuildModeKeepsTheFirstPreviewWhichFollowsThePointerWhileHeld) {
@@ -225,13 +250,16 @@ TEST_F(ClickTest, BuildModeKeepsTheFirstPreviewWhichFollowsThePointerWhileHeld) 
   EXPECT_NEAR(a->transform().position().x, spot.x, 0.05);
   EXPECT_NEAR(a->transform().position().z, spot.z, 0.05);
   EXPECT_TRUE(a->GetComponent<Buildable>()->visible_set) << "shown while the pointer is held";
-  Input::QueueMouseMove(On(tree));
   Input::QueueMouseButton(0, false);
   Frames(2);
   EXPECT_TRUE(Selected().empty()) << "a click in build mode picks nothing";
   EXPECT_EQ(heard.Take(), (std::vector<std::string>{"click", "click floor", "release"}));
+  EXPECT_FALSE(a->GetComponent<Buildable>()->IsBuilding()) << "the click places the preview where it stands";
+  EXPECT_NEAR(a->transform().position().x, spot.x, 0.05);
+  EXPECT_EQ(controls->GetSelectMode(), SelectMode::Select);
 
-  engine::Ref<engine::GameObject> preview(a);
+  b->GetComponent<Buildable>()->StartBuild();
+  engine::Ref<engine::GameObject> preview(b);
   Click(On(tree), 1);  // a right click cancels the preview
   EXPECT_EQ(controls->GetSelectMode(), SelectMode::Select);
   EXPECT_FALSE(preview) << "the preview is gone";
@@ -239,6 +267,7 @@ TEST_F(ClickTest, BuildModeKeepsTheFirstPreviewWhichFollowsThePointerWhileHeld) 
   EXPECT_EQ(controls->GetSelectMode(), SelectMode::Select);
 
   // A preview that is simply removed does not leave the controls in build mode.
+  b = Start(Make<Buildable>("Third preview"));
   b->GetComponent<Buildable>()->StartBuild();
   ASSERT_EQ(controls->GetSelectMode(), SelectMode::Build);
   world->Destroy(b);

@@ -12,20 +12,26 @@
 
 #include "buildings_test_support.h"
 #include "colony/buildings/BuildingPanels.h"
+#include "colony/content/ItemData.h"
 #include "colony/core/ColonyKinds.h"
 #include "colony/ui/BuildInfoPanel.h"
+#include "colony/ui/ConfirmPanel.h"
 #include "colony/ui/BuildPanel.h"
 #include "colony/ui/ConstructingPanel.h"
 #include "colony/ui/CraftSlot.h"
 #include "colony/ui/DestroyPanel.h"
 #include "colony/ui/InfoPanel.h"
 #include "colony/ui/MainBar.h"
+#include "colony/ui/MainBarPanel.h"
 #include "colony/ui/SelectPanel.h"
 #include "colony/ui/TabFilter.h"
 #include "colony/ui/UpgradeInfoPanel.h"
 #include "colony/ui/UpgradePanel.h"
+#include "colony/world/Inventory.h"
 #include "engine/content/Content.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace Quarrow::Testing {
 namespace {
@@ -184,6 +190,47 @@ TEST_F(BuildingPanelsScreenTest, AKindWhoseRequirementsAreUnmetIsAtHalfAlphaAndC
   EXPECT_TRUE(info->build_button->interactable);
 }
 
+TEST_F(BuildingPanelsScreenTest, EveryRefusalDisablesTheButtonAndSaysWhyAndARefusedBuildKeepsThePanelOpen) {
+  BuildInfoPanel* info = BuildInfoPanel::Get();
+  ASSERT_TRUE(info && info->reason);
+  auto Ask = [&](const std::string& kind) {
+    MainBar::instance->OnClickBuild();
+    Frames(1);
+    info->ShowBuilding(Kind(kind));
+    Frames(1);
+    return info->reason->text;
+  };
+  EXPECT_EQ(Ask("store"), "");
+  EXPECT_TRUE(info->build_button->interactable);
+  EXPECT_EQ(Ask("forge"), "Needs Store");
+  EXPECT_FALSE(info->build_button->interactable);
+
+  // The store's only slot taken: the button is off and says so; pressed anyway, nothing is
+  // placed and the panels stay to say why.
+  PlaceAndBuild("store");
+  EXPECT_EQ(Ask("store"), "No free slot");
+  EXPECT_FALSE(info->build_button->interactable);
+  const size_t sites = Construction::GetAll().size();
+  info->OnClickBuild();
+  Frames(1);
+  EXPECT_EQ(Construction::GetAll().size(), sites);
+  EXPECT_TRUE(info->IsVisible() && Menu().IsVisible());
+  EXPECT_EQ(info->reason->text, "No free slot");
+
+  // One tower at most, though a second slot is free.
+  PlaceAndBuild("tower");
+  EXPECT_EQ(Ask("tower"), "Build limit reached");
+  EXPECT_FALSE(info->build_button->interactable);
+
+  // The stock spent: the missing cost is red and named.
+  Inventory::GetGlobal()->AddItem(ItemData::Get("wood").get(), -Stock("wood"));
+  EXPECT_EQ(Ask("hut"), "Not enough resources");
+  EXPECT_FALSE(info->build_button->interactable);
+  EXPECT_EQ(Ask("store"), "No free slot\nNot enough resources") << "every reason, one a line";
+  EXPECT_EQ(Ask("forge"), "") << "the store it needs stands, and it costs nothing";
+  EXPECT_TRUE(info->build_button->interactable);
+}
+
 TEST_F(BuildingPanelsScreenTest, BuildingPlacesASiteShowsItsProgressAndClosesTheMenu) {
   MainBar::instance->OnClickBuild();
   Frames(2);
@@ -294,6 +341,109 @@ TEST_F(BuildingPanelsScreenTest, QuickDestroyCancelsTheSiteAndNoPanelIsLeftOnIt)
   Frames(2);
   EXPECT_EQ(Building("store"), nullptr);
   EXPECT_FALSE(confirm->IsVisible());
+}
+
+TEST_F(BuildingPanelsScreenTest, CancelNowAsksFirstAndTheSitePanelSaysWhatTheSiteWaitsFor) {
+  Construction* site = Manager().PlaceBuilding(Kind("store"));
+  ASSERT_TRUE(site);
+  site->GetSelectable()->Select();
+  Frames(1);
+  auto* panel = world->FindObjectOfType<ConstructingPanel>(true);
+  ASSERT_TRUE(panel->IsVisible() && panel->state);
+  EXPECT_EQ(panel->state->text, "Waiting for a builder");
+  const int wood = Stock("wood");
+  const ItemData* item = ItemData::Get("wood").get();
+  Inventory::GetGlobal()->AddItem(item, -wood);
+  Frames(1);
+  EXPECT_EQ(panel->state->text, "Waiting for resources") << "unpaid, and the stock lacks its cost";
+  Inventory::GetGlobal()->AddItem(item, wood);
+
+  ConfirmPanel* confirm = ConfirmPanel::Get();
+  ASSERT_TRUE(confirm);
+  panel->OnClickCancelNow();
+  Frames(1);
+  EXPECT_TRUE(confirm->IsVisible());
+  EXPECT_EQ(Building("store"), site) << "nothing goes before the answer";
+  confirm->OnClickNo();
+  Frames(2);
+  EXPECT_EQ(Building("store"), site);
+  panel->OnClickCancelNow();
+  confirm->OnClickYes();
+  Frames(2);
+  EXPECT_EQ(Building("store"), nullptr);
+  EXPECT_FALSE(panel->IsVisible());
+}
+
+TEST_F(BuildingPanelsScreenTest, OnePanelAtATimeOnEachSideOfTheScreen) {
+  Construction* hut = PlaceAndBuild("hut");
+  MainBar::instance->OnClickBuild();
+  Frames(1);
+  SlotOf(Menu(), "store")->onClick.Invoke(SlotOf(Menu(), "store"));
+  Frames(1);
+  ASSERT_TRUE(BuildInfoPanel::Get()->IsVisible());
+
+  // The building's panel takes the left from the build menu and its information; its upgrades
+  // go on the right.
+  hut->GetSelectable()->Select();
+  Frames(1);
+  auto* info = world->FindObjectOfType<InfoPanel>(true);
+  EXPECT_TRUE(info->IsVisible());
+  EXPECT_TRUE(UpgradePanel::Get()->IsVisible());
+  EXPECT_FALSE(Menu().IsVisible());
+  EXPECT_FALSE(BuildInfoPanel::Get()->IsVisible());
+  Frames(10);
+  EXPECT_TRUE(hut->GetSelectable()->IsSelected()) << "the closed menu does not take the selection with it";
+
+  // The work overview takes the left in turn; the selection, and so the upgrades, go with the panel.
+  MainBar::instance->OnClickWork();
+  Frames(10);
+  UIPanel* work = MainBar::FindPanel(*world, MainBarButton::Work);
+  ASSERT_TRUE(work);
+  EXPECT_TRUE(work->IsVisible());
+  EXPECT_FALSE(info->IsVisible());
+  EXPECT_FALSE(UpgradePanel::Get()->IsVisible());
+  MainBar::instance->OnClickBuild();
+  Frames(1);
+  EXPECT_TRUE(Menu().IsVisible());
+  EXPECT_FALSE(work->IsVisible());
+}
+
+// Screen rectangles of the screen's panels, at the phone's and the desktop's size: none over the
+// clock bar or the main bar, and none over another that can be open with it.
+TEST_F(BuildingPanelsScreenTest, NoPanelCoversTheClockBarTheMainBarOrAPanelOpenBesideIt) {
+  struct Box {
+    glm::vec2 lo, hi;
+  };
+  auto BoxOf = [&](const char* path) {
+    engine::GameObject* o = world->Find("UICanvas")->FindChild(path);
+    EXPECT_TRUE(o) << path;
+    glm::vec3 c[4];
+    engine::ui::EnsureRectTransform(*o).GetWorldCorners(c);
+    return Box{glm::vec2(c[0]), glm::vec2(c[2])};
+  };
+  auto Overlap = [](const Box& a, const Box& b) {
+    return a.lo.x < b.hi.x - 0.5f && b.lo.x < a.hi.x - 0.5f && a.lo.y < b.hi.y - 0.5f && b.lo.y < a.hi.y - 0.5f;
+  };
+  const char* const panels[] = {"BuildPanel",   "BuildInfoPanel", "UpgradePanel", "UpgradeInfoPanel",
+                                "ConstructingPanel", "InfoPanel", "ColonistPanel", "LevelsPanel",
+                                "WorkPanel",    "IdleButton"};
+  const std::pair<const char*, const char*> together[] = {
+      {"BuildPanel", "BuildInfoPanel"}, {"ColonistPanel", "LevelsPanel"}, {"UpgradePanel", "UpgradeInfoPanel"},
+      {"InfoPanel", "UpgradePanel"},    {"InfoPanel", "UpgradeInfoPanel"}, {"IdleButton", "ColonistPanel"},
+      {"IdleButton", "BuildPanel"},     {"IdleButton", "WorkPanel"}};
+  for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(2400, 1080)}) {
+    engine::ui::UISystem::Of(*world)->SetScreenSize(screen);
+    Frames(1);
+    const Box clock = BoxOf("ClockBar"), bar = BoxOf("MainBar");
+    for (const char* name : panels) {
+      const Box box = BoxOf(name);
+      EXPECT_FALSE(Overlap(box, clock)) << name << " over the clock bar at " << screen.x;
+      EXPECT_FALSE(Overlap(box, bar)) << name << " over the main bar at " << screen.x;
+      EXPECT_TRUE(box.lo.x >= 0 && box.lo.y >= 0 && box.hi.x <= screen.x && box.hi.y <= screen.y)
+          << name << " off the screen at " << screen.x;
+    }
+    for (const auto& [a, b] : together) EXPECT_FALSE(Overlap(BoxOf(a), BoxOf(b))) << a << " and " << b << " at " << screen.x;
+  }
 }
 
 TEST_F(BuildingPanelsScreenTest, AFinishedBuildingGetsTheInformationPanelWithItsTitle) {

@@ -8,15 +8,24 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "colony/behaviour/ActionBasic.h"
+#include "colony/behaviour/ActionBuild.h"
+#include "colony/behaviour/ActionGather.h"
+#include "colony/behaviour/ActionMove.h"
+#include "colony/behaviour/ActionSleep.h"
+#include "colony/behaviour/ActionStore.h"
+#include "colony/behaviour/ActionUse.h"
 #include "colony/buildings/Construction.h"
+#include "colony/buildings/Gatherable.h"
 #include "colony/buildings/Storage.h"
 #include "colony/ui/AttributeUI.h"
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/ui/ColonistActivity.h"
 #include "colony/ui/ColonistOrders.h"
 #include "colony/ui/ColonistPanel.h"
 #include "colony/ui/ColonyAttributeUI.h"
@@ -37,13 +46,15 @@ namespace {
 
 constexpr float kFrame = 0.05f;
 
-std::string PackagedTemplate(const std::string& name) {
+std::string PackagedFile(const std::string& relative) {
   const char* root = std::getenv("QUARROW_CONTENT_DIR");
-  std::ifstream in(std::string(root ? root : "content") + "/templates/" + name + ".json");
+  std::ifstream in(std::string(root ? root : "content") + "/" + relative, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
+
+std::string PackagedTemplate(const std::string& name) { return PackagedFile("templates/" + name + ".json"); }
 
 const char* const kScreenTemplates[] = {"ui_canvas",      "UICraftSlot",       "IdleButton",   "InfoPanel",
                                         "ConstructingPanel", "ColonistPanel",  "LevelsPanel",  "BuildPanel",
@@ -107,6 +118,7 @@ class ColonistPanelsTest : public ColonistTest {
     asset("works/build", R"({ "@type": "WorkBuild", "id": "build", "priority": 4 })");
     asset("works/factory", R"({ "@type": "WorkFactory", "id": "factory", "priority": 3 })");
     for (const char* name : kScreenTemplates) content.Write(std::string("templates/") + name + ".json", PackagedTemplate(name));
+    for (const char* name : {"textures/ui/need_high.png", "textures/ui/need_low.png"}) content.Write(name, PackagedFile(name));
     SaveData::NewGame("colonist panels");
     Open();
     engine::ui::UISystem::Of(*world)->SetScreenSize({1280, 720});
@@ -235,6 +247,74 @@ TEST_F(ColonistPanelsTest, TheColonistPanelShowsItsNeedsAndWhyItIsIdle) {
   EXPECT_FALSE(levels->levels[1]->active);
   panel->Hide(false);
   EXPECT_FALSE(levels->IsVisible()) << "the sheet goes with the panel";
+}
+
+TEST_F(ColonistPanelsTest, ALowNeedShowsItsLowFillAndTheStatusLineSaysWhatTheColonistDoes) {
+  engine::Navigation::SetNavigator(std::make_shared<engine::StraightLineNavigator>());
+  Colonist* c = MakeAdult(0);
+  c->GetAttributes()->SetAttribute(AttributeType::Hunger, 60);
+  c->GetAttributes()->SetAttribute(AttributeType::Thirst, 20);
+  c->GetSelectable()->Select();
+  Frames(2);
+  ColonistPanel* panel = ColonistPanel::Get();
+  ASSERT_TRUE(panel && panel->IsVisible());
+  int rows = 0;
+  for (const engine::Ref<AttributeUI>& row : panel->attributes) {
+    if (!row || !row->active || row->title->text.empty()) continue;
+    ++rows;
+    ASSERT_TRUE(row->low_sprite && row->high_sprite) << row->title->text << ": the row has both fill pictures";
+    EXPECT_NE(row->low_sprite, row->high_sprite);
+    const bool low = row->title->text == "Thirst";
+    EXPECT_EQ(row->progress->fill->sprite, low ? row->low_sprite : row->high_sprite) << row->title->text;
+  }
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(panel->status_text->text, "Thirsty") << "standing, only the low need";
+
+  c->GetCharacter()->OrderMoveTo(glm::vec3(30, 0, 0));
+  Frames(2);
+  EXPECT_EQ(panel->status_text->text, "Walking, Thirsty");
+  c->GetAttributes()->SetAttribute(AttributeType::Thirst, 90);
+  Frames(1);
+  EXPECT_EQ(panel->status_text->text, "Walking");
+  for (const engine::Ref<AttributeUI>& row : panel->attributes) {
+    if (row && row->active && row->title->text == "Thirst") {
+      EXPECT_EQ(row->progress->fill->sprite, row->high_sprite);
+    }
+  }
+}
+
+TEST_F(ColonistPanelsTest, TheActivityNamesTheActionAndWhereTheColonistWalks) {
+  engine::GameObject* storage = world->CreateObject("Storage");
+  Interactable* at_storage = storage->AddComponent<Interactable>();
+  engine::GameObject* tree = world->CreateObject("Tree");
+  Interactable* at_tree = tree->AddComponent<Interactable>();
+  tree->AddComponent<Gatherable>()->item = ItemData::Get("wood");
+  auto eat = std::make_shared<ActionUse>();
+  eat->item_attribute = AttributeType::Hunger;
+  const auto gather = std::make_shared<ActionGather>();
+  const auto store = std::make_shared<ActionStore>();
+  const auto sleep = std::make_shared<ActionSleep>();
+  const auto build = std::make_shared<ActionBuild>();
+  const auto move = std::make_shared<ActionMove>();
+  struct Case {
+    const ActionBasic* action;
+    const Interactable* target;
+    bool order, walking;
+    const char* text;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, false, false, ""},
+      {nullptr, nullptr, false, true, "Walking"},
+      {move.get(), nullptr, true, true, "Walking"},
+      {nullptr, at_storage, true, true, "Walking to Storage"},
+      {store.get(), at_storage, true, true, "Walking to Storage"},
+      {store.get(), at_storage, true, false, "Storing goods"},
+      {gather.get(), at_tree, true, false, "Gathering wood"},
+      {build.get(), at_storage, true, false, "Building Storage"},
+      {sleep.get(), at_storage, true, false, "Sleeping"},
+      {eat.get(), nullptr, true, false, "Eating"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ActivityText(c.action, c.target, c.order, c.walking), c.text) << c.text;
 }
 
 TEST_F(ColonistPanelsTest, AnActionButtonOrdersItsActionNowAndADeadColonistsDoNothing) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "colony/buildings/BuildControls.h"
 #include "colony/buildings/Buildable.h"
@@ -13,7 +14,9 @@
 #include "colony/core/TheGame.h"
 #include "colony/state/SaveData.h"
 #include "colony/state/SaveSystem.h"
+#include "colony/input/TheControls.h"
 #include "colony/ui/BlackPanel.h"
+#include "colony/ui/ConfirmPanel.h"
 #include "colony/ui/GameUI.h"
 #include "colony/ui/MainBar.h"
 #include "colony/ui/PauseMenu.h"
@@ -24,6 +27,9 @@
 #include "colony_scene_test_support.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UISystem.h"
+#include "engine/window/Screen.h"
 #include "engine/ui/Text.h"
 
 namespace Quarrow::Testing {
@@ -288,6 +294,140 @@ TEST_F(ColonyScreenTest, PlacingANewZoneShowsTheBuildHintAndTheUnselectButton) {
   EXPECT_FALSE(TheUI::Get()->IsBuildMode());
   EXPECT_FALSE(button->activeSelf());
   EXPECT_FALSE(hint->activeSelf());
+}
+
+// The real controls over the scene's ground: a click where the player looks.
+class PlacingTest : public ColonyScreenTest {
+ protected:
+  void SetUp() override {
+    ColonyScreenTest::SetUp();
+    screen_before = {engine::Screen::width(), engine::Screen::height()};
+    engine::Screen::SetSize(1280, 720);
+    engine::ui::UISystem::Of(*world)->SetScreenSize({1280, 720});
+    controls = world->CreateObject("Controls")->AddComponent<TheControls>();
+    Frames(2);
+  }
+  void TearDown() override {
+    engine::Screen::SetSize(screen_before.x, screen_before.y);
+    ColonyScreenTest::TearDown();
+  }
+  glm::vec2 ScreenOf(const glm::vec3& p) const {
+    const glm::vec3 s = engine::Camera::main()->WorldToScreenPoint(p);
+    return {s.x, s.y};
+  }
+  void Click(const glm::vec2& at) {
+    engine::Input::QueueMouseMove(at);
+    engine::Input::QueueMouseButton(0, true);
+    engine::Input::QueueMouseButton(0, false);
+    Frames(2);
+  }
+  static std::vector<Buildable*> Previews() {
+    std::vector<Buildable*> out;
+    for (Buildable* b : Buildable::placing_list)
+      if (b->IsBuilding() && !b->killed) out.push_back(b);
+    return out;
+  }
+  bool Shown(const char* path) const { return world->Find("UICanvas")->FindChild(path)->activeSelf(); }
+
+  TheControls* controls = nullptr;
+  glm::ivec2 screen_before{1};
+};
+
+TEST_F(PlacingTest, AClickWhilePlacingAZonePlacesItThereAndUnselectOrEscapeCancelAPreview) {
+  MainBar::instance->OnClickZone();
+  Frames(1);
+  ASSERT_EQ(Zone::GetAll().size(), 1u);
+  Zone* zone = Zone::GetAll().front();
+  ASSERT_TRUE(zone->buildable->IsBuilding());
+  const glm::vec3 spot(4, 0, 3);
+  ASSERT_FALSE(controls->IsOverUIAt(ScreenOf(spot)));
+  Click(ScreenOf(spot));
+  EXPECT_FALSE(zone->buildable->IsBuilding()) << "placed";
+  EXPECT_NEAR(zone->transform().position().x, spot.x, 0.05);
+  EXPECT_NEAR(zone->transform().position().z, spot.z, 0.05);
+  EXPECT_EQ(zone->SData()->scene, "TestColonyUI");
+  EXPECT_TRUE(zone->GetSelectable()->IsSelected());
+  EXPECT_EQ(controls->GetSelectMode(), SelectMode::Select);
+  Frames(1);
+  EXPECT_FALSE(Shown("BuildText"));
+
+  // A second zone button press while placing keeps one preview, not two.
+  MainBar::instance->OnClickZone();
+  MainBar::instance->OnClickZone();
+  Frames(1);
+  EXPECT_EQ(Previews().size(), 1u);
+  EXPECT_TRUE(Shown("BuildText") && Shown("MainBar/Unselect"));
+  MainBar::instance->OnClickUnselect();
+  Frames(2);
+  EXPECT_TRUE(Previews().empty()) << "unselect cancels the preview";
+  EXPECT_FALSE(Shown("BuildText") || Shown("MainBar/Unselect"));
+  EXPECT_EQ(controls->GetSelectMode(), SelectMode::Select);
+
+  MainBar::instance->OnClickZone();
+  Frames(1);
+  Press(engine::KeyCode::Escape);
+  Frames(1);
+  EXPECT_TRUE(Previews().empty()) << "Escape cancels it too";
+  EXPECT_FALSE(PauseMenu::instance->IsVisible()) << "and does not open the pause menu with it";
+  EXPECT_FALSE(Shown("BuildText"));
+  EXPECT_EQ(Zone::GetAll().size(), 1u) << "only the placed zone is left";
+}
+
+TEST_F(ColonyScreenTest, EscapeClosesTheTopPanelFirstAndOpensThePauseMenuOnlyWhenNoneIsLeft) {
+  Frames(2);
+  ASSERT_TRUE(PauseMenu::instance && ConfirmPanel::Get());
+  PauseMenu::instance->Show(false);
+  ConfirmPanel::Get()->Ask("Sure?", "Yes", [] {});
+  Frames(1);
+  Press(engine::KeyCode::Escape);
+  EXPECT_FALSE(ConfirmPanel::Get()->IsVisible()) << "the question, drawn over the menu, goes first";
+  EXPECT_TRUE(PauseMenu::instance->IsVisible());
+  Press(engine::KeyCode::Escape);
+  EXPECT_FALSE(PauseMenu::instance->IsVisible());
+  Frames(10);
+  EXPECT_FALSE(TheGame::Get()->paused);
+  Press(engine::KeyCode::Escape);
+  EXPECT_TRUE(PauseMenu::instance->IsVisible()) << "nothing else open: the pause menu";
+}
+
+TEST_F(ColonyScreenTest, NewColonyAndLoadAskFirstAndASaveSaysSoOnTheMenu) {
+  Frames(2);
+  SaveData::Get()->day = 7;
+  PauseMenu::instance->Show(false);
+  Frames(1);
+  ConfirmPanel* confirm = ConfirmPanel::Get();
+  ASSERT_TRUE(confirm);
+  EXPECT_EQ(Label("PauseMenu/Window/Message"), "");
+  ASSERT_TRUE(PauseMenu::instance->OnClickSave());
+  EXPECT_EQ(Label("PauseMenu/Window/Message"), "Game saved");
+
+  struct Case {
+    void (PauseMenu::*button)();
+    const char* yes;
+  };
+  for (const Case c : {Case{&PauseMenu::OnClickAskNew, "New colony"}, Case{&PauseMenu::OnClickAskLoad, "Load"}}) {
+    SaveData::Get()->day = 8;
+    (PauseMenu::instance.get()->*c.button)();
+    Frames(2);
+    EXPECT_EQ(SaveData::Get()->day, 8) << c.yes << ": nothing happens before the answer";
+    ASSERT_TRUE(confirm->IsVisible()) << c.yes;
+    EXPECT_EQ(Label("ConfirmPanel/Window/Yes/Label"), c.yes);
+    EXPECT_FALSE(Label("ConfirmPanel/Window/Question").empty());
+    confirm->OnClickNo();
+    Frames(2);
+    EXPECT_EQ(SaveData::Get()->day, 8) << c.yes << ": no keeps the colony";
+    EXPECT_FALSE(confirm->IsVisible());
+  }
+  PauseMenu::instance->OnClickAskLoad();
+  ConfirmPanel::Get()->OnClickYes();
+  Frames(2);
+  EXPECT_EQ(SaveData::Get()->day, 7) << "yes loads the save";
+  PauseMenu::instance->Show(false);
+  EXPECT_EQ(Label("PauseMenu/Window/Message"), "") << "a fresh menu says nothing yet";
+  PauseMenu::instance->OnClickAskNew();
+  ConfirmPanel::Get()->OnClickYes();
+  Frames(2);
+  EXPECT_EQ(SaveData::Get()->day, 1) << "yes starts a new colony";
 }
 
 TEST_F(ColonyScreenTest, AWarningSetsTheBannerTextAndPlaysItsAnimation) {
