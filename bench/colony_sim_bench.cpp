@@ -67,6 +67,8 @@ void RunHour(benchmark::State& state, const std::string& scene, bool view = true
   state.counters["frame_median_ms"] = last.FrameQuantileMs(0.5);
   state.counters["frame_p99_ms"] = last.FrameQuantileMs(0.99);
   state.counters["frame_max_ms"] = last.FrameQuantileMs(1.0);
+  // The same for an hour or a year of frames.
+  state.counters["frame_times_bytes"] = static_cast<double>(sizeof(last.frame_ms));
 }
 
 void BM_ColonyNewBunkerHour(benchmark::State& state) { RunHour(state, "NewBunker"); }

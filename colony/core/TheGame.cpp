@@ -153,7 +153,9 @@ bool TheGame::Save(const std::string& filename) {
   if (!SaveSystem::IsValidFilename(filename)) return false;
   if (!SaveData::Get()) SaveData::AutoLoad(filename);
   SaveData::Get()->current_scene = SceneNav::GetCurrentScene();
-  beforeSave.Invoke(filename);
+  // Until the scene start has given the objects their saved state (orders, targets), the world
+  // state is what was loaded, whole; the objects would only write their blank start over it.
+  if (inited) beforeSave.Invoke(filename);
   return SaveData::Save(filename, SaveData::GetShared());
 }
 

@@ -1,5 +1,6 @@
 #include "colony/sim/ColonyReport.h"
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -29,6 +30,8 @@ Sections& ExtraSections() {
 // Fractions of an hour and need values to a fixed number of places, so that a report reads the
 // same wherever it was written.
 double Round(double value, double places = 1000.0) {
+  // Beyond a whole number's range (NaN, infinity) the value is shown as it is: null for NaN.
+  if (!(std::fabs(value * places) < 9e18)) return value;
   return static_cast<double>(static_cast<long long>(value * places + (value < 0 ? -0.5 : 0.5))) / places;
 }
 
@@ -105,7 +108,8 @@ engine::Json Research(const SaveData& state) {
 std::string WorldStateHash() {
   SaveData* state = SaveData::Get();
   if (!state) return "";
-  if (TheGame* game = TheGame::Get()) game->beforeSave.Invoke(state->filename);
+  // As a save does: only once the objects hold their saved state.
+  if (TheGame* game = TheGame::Get(); game && game->inited) game->beforeSave.Invoke(state->filename);
   engine::Json json = SaveDataToJson(*state);
   for (const char* volatile_key : {"filename", "version", "last_save"}) json.erase(volatile_key);
   const std::string text = json.dump();

@@ -1,6 +1,5 @@
 #include "colony/sim/ColonyRun.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -11,15 +10,7 @@
 
 namespace Quarrow {
 
-double ColonyRunResult::FrameQuantileMs(double q) const {
-  if (frame_ms.empty()) return 0;
-  std::vector<float> sorted = frame_ms;
-  std::sort(sorted.begin(), sorted.end());
-  // Nearest rank: the smallest value with at least q of the frames at or below it.
-  const double rank = std::ceil(q * static_cast<double>(sorted.size()));
-  const size_t index = static_cast<size_t>(std::clamp(rank, 1.0, static_cast<double>(sorted.size()))) - 1;
-  return sorted[index];
-}
+double ColonyRunResult::FrameQuantileMs(double q) const { return frame_ms.QuantileMs(q); }
 
 float GameHoursPerFrame(float speed, float dt) {
   const GameData* data = GameData::Get();
@@ -43,7 +34,6 @@ ColonyRunResult RunColonyHours(engine::World& world, const ColonyRunSettings& se
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   Clock::time_point last_progress = start;
-  result.frame_ms.reserve(static_cast<size_t>(result.frames_planned) + 16);
   double passed = 0;
   while (passed + 1e-4 < settings.hours && result.frames < limit && TheGame::Get()) {
     const SaveData* state = SaveData::Get();
@@ -51,7 +41,7 @@ ColonyRunResult RunColonyHours(engine::World& world, const ColonyRunSettings& se
     const Clock::time_point frame_start = Clock::now();
     world.Step(settings.dt);
     const Clock::time_point frame_end = Clock::now();
-    result.frame_ms.push_back(std::chrono::duration<float, std::milli>(frame_end - frame_start).count());
+    result.frame_ms.Add(std::chrono::duration<double, std::milli>(frame_end - frame_start).count());
     ++result.frames;
     state = SaveData::Get();
     const double after = state ? state->day * 24.0 + state->day_time : before;

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
+
+#include "colony/sim/FrameTimeHistogram.h"
 
 namespace engine {
 class World;
@@ -29,7 +30,7 @@ struct ColonyRunResult {
   int frames = 0;
   int frames_planned = 0;  // frames the hours take at the speed asked for
   double wall_seconds = 0;
-  std::vector<float> frame_ms;  // wall time of each frame
+  FrameTimeHistogram frame_ms;  // wall times of the frames
 
   // The q-quantile of the frame times (0.5 median, 0.99); 0 without frames.
   double FrameQuantileMs(double q) const;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "colony/buildings/BuildingManager.h"
+#include "colony/core/TheGame.h"
 #include "colony/content/ConstructionData.h"
 #include "colony/core/UniqueID.h"
 #include "colony/sim/ColonyReport.h"
@@ -84,11 +85,16 @@ int RunHours(engine::World& world, const engine::RunOptions& options) {
                  world.activeSceneName().c_str());
     return 1;
   }
-  if (!result.reached)
+  const bool reached = result.reached;
+  if (!reached && !TheGame::Get())
+    std::fprintf(stderr, "quarrow: the colony scene was left; %.2f of %.2f game hours ran\n", result.hours_run,
+                 result.hours);
+  else if (!reached)
     std::fprintf(stderr, "quarrow: the colony's clock stood still; %.2f of %.2f game hours ran\n",
                  result.hours_run, result.hours);
   world.Resource<LastRun>().result = std::move(result);
-  return 0;
+  // Hours that never ran are a failed run, whatever else it did: no report, no save.
+  return reached ? 0 : 1;
 }
 
 int WriteReport(engine::World& world, const engine::RunOptions& options) {
@@ -124,14 +130,16 @@ int LoadSave(const engine::RunOptions& options) {
   const std::string& name = options.extra.at("--load");
   if (!SaveSystem::IsValidFilename(name))
     return Usage("--load \"" + name + "\" is not a save name: it " + SaveSystem::WhyInvalidFilename(name));
-  if (!SaveData::HasSave(name)) {
+  // A missing file with a previous generation is loaded from that, as a normal start would.
+  if (!SaveData::HasSave(name) && !engine::FileExists(SaveSystem::GetBackupPath(name))) {
     std::fprintf(stderr, "quarrow: no save named \"%s\" (no file %s)\n", name.c_str(),
                  SaveSystem::GetPath(name).c_str());
     return 1;
   }
   SaveData::Unload();
   if (!SaveData::Load(name)) {
-    std::fprintf(stderr, "quarrow: save \"%s\" could not be read (see the log)\n", name.c_str());
+    std::fprintf(stderr, "quarrow: save \"%s\" could not be read: %s\n", name.c_str(),
+                 SaveSystem::LastLoadProblem().c_str());
     return 1;
   }
   const std::string& scene = SaveData::Get()->current_scene;

@@ -69,13 +69,9 @@ void CheckTemplateRefs(const engine::Json& json, const std::string& file, const 
 }
 
 std::optional<engine::Json> ReadJson(const std::string& relative, std::vector<std::string>& problems) {
-  std::optional<std::string> text = engine::Content::ReadFile(relative);
-  if (!text) return std::nullopt;
-  engine::Json json = engine::Json::parse(*text, nullptr, false);
-  if (json.is_discarded()) {
-    problems.push_back(relative + ": does not parse as JSON");
-    return std::nullopt;
-  }
+  std::string error;
+  std::optional<engine::Json> json = engine::Content::ReadJson(relative, error);
+  if (!json && !error.empty()) problems.push_back(error);
   return json;
 }
 

@@ -1,6 +1,7 @@
 #include "colony/state/SaveFormatDecoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -13,6 +14,8 @@
 #include "colony/state/NrbfReader.h"
 #include "colony/state/SaveFormatKinds.h"
 #include "colony/state/SaveFormatTypeNames.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 
 namespace Quarrow::SaveFormat {
 namespace {
@@ -64,6 +67,9 @@ class Decoder {
     auto data = std::make_shared<SaveData>();
     Spend(sizeof(SaveData));
     Fields(Open(Value::Ref(s_.root()), RecordClass<SaveData>(), Where{"the stream", "root"}), *data);
+    if (not_finite_ > kNotFiniteShown)
+      engine::Log::Warning("Save: " + std::to_string(not_finite_) +
+                           " values were NaN or infinite; each was read as its default");
     return data;
   }
 
@@ -102,7 +108,14 @@ class Decoder {
   }
 
   void Read(const Value& v, const MemberType& t, float& out, const Where& w) {
-    out = Prim(v, t, PrimitiveType::Single, w).AsSingle();
+    const float read = Prim(v, t, PrimitiveType::Single, w).AsSingle();
+    // NaN or infinity would stick for good (a clock at NaN never moves again): the default stays.
+    if (std::isfinite(read)) {
+      out = read;
+    } else if (++not_finite_ <= kNotFiniteShown) {
+      engine::Log::Warning("Save: " + w.Text() + " is " + (std::isnan(read) ? "NaN" : "infinite") + "; read as " +
+                           engine::format("{0}", out));
+    }
   }
 
   void Read(const Value& v, const MemberType& t, bool& out, const Where& w) {
@@ -313,6 +326,8 @@ class Decoder {
   std::unordered_map<int32_t, std::shared_ptr<void>> memo_;
   int shared_ = 0;
   uint64_t budget_ = kMaxDecodedSize;
+  static constexpr uint64_t kNotFiniteShown = 8;
+  uint64_t not_finite_ = 0;
 };
 
 // A dictionary's key comparer, of whatever kind (the generic default, an ordinal or culture

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unistd.h>
 
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
+#include "engine/platform/JsonFile.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -56,12 +55,12 @@ bool SafeRelative(const std::string& path) {
   return true;
 }
 
-std::optional<Json> ParseJson(const std::string& text, const std::string& file) {
-  Json json;
+// A content file that exists but cannot be used is logged; a missing one is the caller's to tell.
+std::optional<Json> ReadJsonLogged(const std::string& file) {
   std::string error;
-  if (ParseJsonLimited(text, json, error)) return json;
-  Log::Error(file + ": " + error);
-  return std::nullopt;
+  std::optional<Json> json = Content::ReadJson(file, error);
+  if (!json && !error.empty()) Log::Error(error);
+  return json;
 }
 }  // namespace
 
@@ -83,11 +82,16 @@ void Content::SetRoot(const std::string& folder) {
 
 std::optional<std::string> Content::ReadFile(const std::string& relative_path) {
   if (!SafeRelative(relative_path)) return std::nullopt;
-  std::ifstream in(Root() + "/" + relative_path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return engine::ReadFile(Root() + "/" + relative_path);
+}
+
+std::optional<Json> Content::ReadJson(const std::string& relative_path, std::string& error) {
+  error.clear();
+  if (!SafeRelative(relative_path)) return std::nullopt;
+  const std::string path = Root() + "/" + relative_path;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return std::nullopt;  // missing is for the caller to tell
+  return ReadJsonFile(path, error, relative_path);
 }
 
 std::optional<std::string> Content::TextResource(const std::string& name) {
@@ -112,9 +116,7 @@ std::vector<std::string> Content::SceneNames() {
 
 std::optional<Json> Content::ReadScene(const std::string& name) {
   if (!SceneExists(name)) return std::nullopt;
-  auto text = ReadFile("scenes/" + name + ".json");
-  if (!text) return std::nullopt;
-  return ParseJson(*text, "scenes/" + name + ".json");
+  return ReadJsonLogged("scenes/" + name + ".json");
 }
 
 const Json* Content::Template(const std::string& name) {
@@ -123,11 +125,11 @@ const Json* Content::Template(const std::string& name) {
   if (it != s.templates.end()) return it->second.get();
   std::unique_ptr<Json> parsed;
   const std::string file = "templates/" + name + ".json";
-  if (auto text = SafeRelative(name) ? ReadFile(file) : std::nullopt) {
-    if (auto json = ParseJson(*text, file)) parsed = std::make_unique<Json>(std::move(*json));
-  } else {
-    Log::Error("Template \"" + name + "\" not found");
-  }
+  std::string error;
+  if (auto json = SafeRelative(name) ? ReadJson(file, error) : std::nullopt)
+    parsed = std::make_unique<Json>(std::move(*json));
+  else
+    Log::Error(error.empty() ? "Template \"" + name + "\" not found" : error);
   const Json* raw = parsed.get();
   s.templates[name] = std::move(parsed);
   return raw;
@@ -138,15 +140,15 @@ std::shared_ptr<Asset> Content::LoadAsset(const std::string& path) {
   if (auto it = s.assets.find(path); it != s.assets.end()) return it->second;
   const std::string file = "assets/" + path + ".json";
   std::shared_ptr<Asset> asset;
-  auto text = SafeRelative(path) ? ReadFile(file) : std::nullopt;
-  if (!text) {
+  std::string error;
+  auto json = SafeRelative(path) ? ReadJson(file, error) : std::nullopt;
+  if (!json && error.empty()) {
     Log::Error("Asset \"" + path + "\" not found");
     s.assets[path] = nullptr;
     return nullptr;
   }
-  auto json = ParseJson(*text, file);
   if (!json || !json->is_object() || !json->contains("@type") || !(*json)["@type"].is_string()) {
-    if (json) Log::Error(file + ": an asset needs \"@type\"");
+    Log::Error(json ? file + ": an asset needs \"@type\"" : error);
     s.assets[path] = nullptr;
     return nullptr;
   }

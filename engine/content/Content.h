@@ -21,8 +21,12 @@ class Content {
   static const std::string& Root();
   static void SetRoot(const std::string& folder);
 
-  // A file under the root, as text.
+  // A file under the root, as text (engine::ReadFile: regular files only, at most kMaxReadBytes).
   static std::optional<std::string> ReadFile(const std::string& relative_path);
+  // A JSON file under the root (engine::ReadJsonFile: with the nesting limit). nullopt with an
+  // empty `error` when there is no such file; otherwise `error` says why it cannot be used. Logs
+  // nothing of its own.
+  static std::optional<Json> ReadJson(const std::string& relative_path, std::string& error);
   // A text resource by name ("scenario_en" -> text/scenario_en.json or .txt).
   static std::optional<std::string> TextResource(const std::string& name);
 

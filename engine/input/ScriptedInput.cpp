@@ -194,7 +194,7 @@ RunHook InputHook() {
     const std::string& path = options.extra.at("--input");
     auto text = ReadFile(path);
     if (!text) {
-      Log::Error("Input script \"" + path + "\" cannot be read");
+      Log::Error("Input script \"" + path + "\" cannot be read (" + LastFileError() + ")");
       return 2;
     }
     Json json = ParseJsonLimited(*text, "Input script \"" + path + "\"");

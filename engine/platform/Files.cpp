@@ -53,6 +53,14 @@ std::string FileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string NotRegularKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something else";
+}
+
 std::string TemporaryName(const std::string& target) {
   return target + "." + std::to_string(getpid()) + "-" + std::to_string(++temp_counter) + ".tmp";
 }
@@ -188,27 +196,39 @@ bool CreateDirectories(const std::string& path) {
   return Fail("cannot create folder", path, ec ? ec.value() : ENOTDIR);
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  return ReadFile(path, std::numeric_limits<size_t>::max());
-}
-
 std::optional<std::string> ReadFile(const std::string& path, size_t max_bytes) {
   auto too_large = [&](uint64_t size) {
     last_error = "cannot read " + path + ": too large (" + std::to_string(size) + " bytes, at most " +
                  std::to_string(max_bytes) + ")";
     return std::nullopt;
   };
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  auto refuse = [&](const struct stat& st) {
+    last_error = "cannot read " + path + ": " + NotRegularKind(st.st_mode) + ", not a regular file";
+    Log::Warning("Files: " + last_error);
+    return std::nullopt;
+  };
+  // Looked at before it is opened: opening a FIFO waits for a writer, and some devices act on open.
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    Fail("cannot open", path, errno);
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) return refuse(st);
+  // Non-blocking, in case it was swapped for a FIFO meanwhile; no effect on a regular file.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     Fail("cannot open", path, errno);
     return std::nullopt;
   }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+  if (fstat(fd, &st) != 0) {
+    int err = errno;
     close(fd);
     Fail("cannot read", path, err);
     return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    return refuse(st);
   }
   if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > max_bytes) {
     close(fd);

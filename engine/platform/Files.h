@@ -17,10 +17,13 @@ std::string PersistentDataPathNoCreate();
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 bool CreateDirectories(const std::string& path);
-std::optional<std::string> ReadFile(const std::string& path);
-// Refuses, unread, a file larger than `max_bytes` (the size is checked before anything is read,
+// Far beyond any file the game reads (content, scripts, saves, the preference store).
+inline constexpr size_t kMaxReadBytes = size_t{64} << 20;
+// The one way a file is read. Only a regular file is read: a folder, a FIFO (which could block for
+// ever), a device (/dev/zero never ends) or a socket is refused unopened, with a warning in the log.
+// A file larger than `max_bytes` is refused unread (the size is checked before anything is read,
 // so a huge or sparse file costs no memory); LastFileError then says "too large".
-std::optional<std::string> ReadFile(const std::string& path, size_t max_bytes);
+std::optional<std::string> ReadFile(const std::string& path, size_t max_bytes = kMaxReadBytes);
 // Writes to a temporary file in the same folder (`path`.PID-N.tmp), flushes and fsyncs it,
 // renames it over `path` and fsyncs the folder. On any failure the temporary file is removed,
 // the previous file at `path` is left as it was, and false is returned.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
@@ -37,10 +38,13 @@ std::shared_ptr<UITexture> UITexture::FromContent(const std::string& path) {
   if (it != cache.end()) return it->second;
   std::shared_ptr<UITexture> texture;
   int w = 0, h = 0, n = 0;
-  if (path.find("..") == std::string::npos && FileExists(file) && stbi_info(file.c_str(), &w, &h, &n)) {
+  std::optional<std::string> bytes = Content::ReadFile(path);
+  if (bytes && stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()),
+                                     &w, &h, &n)) {
     texture = std::make_shared<UITexture>(path, w, h);
     texture->pixels_.clear();
-    texture->file_ = file;
+    texture->encoded_ = std::move(*bytes);
+    texture->undecoded_ = true;
   } else {
     Log::Warning("Image \"" + path + "\" not found or unreadable in content");
   }
@@ -49,14 +53,16 @@ std::shared_ptr<UITexture> UITexture::FromContent(const std::string& path) {
 }
 
 const std::vector<uint8_t>& UITexture::pixels() {
-  if (!file_.empty()) {
+  if (undecoded_) {
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(file_.c_str(), &w, &h, &n, 4);
+    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(encoded_.data()),
+                                                static_cast<int>(encoded_.size()), &w, &h, &n, 4);
     pixels_.assign(size_t(width_) * height_ * 4, 255);
     if (data && w == width_ && h == height_) pixels_.assign(data, data + size_t(w) * h * 4);
     else Log::Warning("Image \"" + name_ + "\" could not be decoded");
     if (data) stbi_image_free(data);
-    file_.clear();
+    std::string().swap(encoded_);
+    undecoded_ = false;
     ++version_;
   }
   return pixels_;

@@ -1,7 +1,7 @@
 #pragma once
 // A picture the canvas draws from: a sprite's image file or a glyph atlas page, kept in memory
-// as RGBA8 for the renderer to upload. Image files are read (size only) when loaded and decoded
-// on first draw, so a headless run never decodes pixels.
+// as RGBA8 for the renderer to upload. Image files are read when loaded (their size taken from the
+// header) and decoded on first draw, so a headless run never decodes pixels.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,7 +36,8 @@ class UITexture {
   std::string name_;
   uint64_t id_;
   int width_, height_;
-  std::string file_;  // absolute path of a not yet decoded file
+  std::string encoded_;  // the file's bytes until they are decoded
+  bool undecoded_ = false;
   std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
 };

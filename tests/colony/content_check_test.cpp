@@ -116,3 +116,21 @@ TEST(ContentCheck, ReportsADrainingNeedThatNothingGivesBack) {
       EXPECT_NE(reported[i].find("assets/" + c.unrestored[i] + ".json"), std::string::npos) << reported[i];
   }
 }
+
+// Every walk over a document recurses once per level, so one nested beyond the limit is refused
+// before it is parsed: a problem of its file, never a crash of the check.
+TEST(ContentCheck, AFileNestedTooDeepIsAProblemOfItsFile) {
+  testing_support::TempContent content;
+  const std::string deep = std::string(30000, '[') + std::string(30000, ']');
+  content.Write("assets/items/deep.json", R"({ "@type": "ItemData", "id": "deep", "groups": )" + deep + " }");
+  content.Write("templates/Deep.json", R"({ "name": "Deep", "children": )" + deep + " }");
+  content.Write("scenes/Deep.json", R"({ "scene": "Deep", "objects": )" + deep + " }");
+
+  ContentCheckResult result = CheckContent();
+  for (const char* file : {"assets/items/deep.json", "templates/Deep.json", "scenes/Deep.json"}) {
+    bool found = false;
+    for (const std::string& line : result.problems)
+      found |= line.rfind(std::string(file) + ": JSON nested deeper than 256 levels at line 1, column ", 0) == 0;
+    EXPECT_TRUE(found) << file << " not among:\n" << Joined(result.problems);
+  }
+}

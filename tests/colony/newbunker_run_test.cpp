@@ -3,6 +3,8 @@
 // carries on where it stopped with nothing duplicated or lost.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 
@@ -10,10 +12,13 @@
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/Gatherable.h"
 #include "colony/core/UniqueID.h"
+#include "colony/state/SaveSystem.h"
 #include "colony/world/Interactable.h"
 #include "colony/world/Inventory.h"
 #include "colony/world/Selectable.h"
+#include "engine/app/Commands.h"
 #include "engine/app/Runner.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "newbunker_test_support.h"
 
@@ -23,10 +28,11 @@ namespace {
 class NewBunkerRun : public NewBunkerTest {
  protected:
   // One `quarrow --headless --scene NewBunker` run with these options; its exit code.
-  int RunCommand(std::map<std::string, std::string> extra, const std::string& scene = "NewBunker") {
+  int RunCommand(std::map<std::string, std::string> extra, const std::string& scene = "NewBunker", int frames = -1) {
     engine::RunOptions options;
     options.headless = true;
     options.scene = scene;
+    options.frames = frames;
     options.extra = std::move(extra);
     return engine::RunHeadless(options);
   }
@@ -126,6 +132,74 @@ TEST_F(NewBunkerRun, ASaveCarriesOnWhereItStopped) {
   Forget();
   EXPECT_EQ(RunCommand({{"--hours", "1"}, {"--load", "colony"}}, "TestBuildings"), 2)
       << "a save of another scene";
+}
+
+// A damaged save whose clock is no number runs from the clock's default instead of standing still
+// for good; and a run whose hours cannot all pass (a paused game) fails, saying so.
+TEST_F(NewBunkerRun, AClockThatIsNoNumberReadsAsItsDefaultAndAStalledRunFails) {
+  ASSERT_EQ(RunCommand({{"--hours", "1"}, {"--speed", "20"}, {"--save", "colony"}}), 0);
+  SaveData::Get()->day_time = std::nanf("");
+  ASSERT_TRUE(SaveSystem::SaveFile("damaged", *SaveData::Get()));
+  Forget();
+  {
+    engine::LogCapture log;
+    ASSERT_EQ(
+        RunCommand({{"--hours", "2"}, {"--speed", "20"}, {"--load", "damaged"}, {"--report", ReportPath("r")}}), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "member day_time of Quarrow.SaveData is NaN; read as 6"));
+  }
+  const engine::Json report = Report("r");
+  ASSERT_TRUE(report["day_time"].is_number()) << report.dump(1);
+  EXPECT_NEAR(report["day_time"].get<double>(), 8.0, 0.03);
+  EXPECT_TRUE(report["reached"].get<bool>());
+
+  Forget();
+  Open();
+  TheGame::Get()->Pause();
+  const engine::RunHook* hours = nullptr;
+  for (const engine::RunHook& hook : engine::RunHooks())
+    if (hook.option == "--hours") hours = &hook;
+  ASSERT_TRUE(hours && hours->run_frames);
+  engine::RunOptions options;
+  options.extra = {{"--hours", "0.5"}, {"--speed", "20"}};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(hours->run_frames(*world, options), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("the colony's clock stood still; 0.00 of 0.50 game hours ran"), std::string::npos) << said;
+}
+
+// A save whose file is gone but whose previous generation is there loads from that, as a normal
+// start does, and is the save again afterwards.
+TEST_F(NewBunkerRun, LoadingASaveThatOnlyHasItsPreviousGenerationRecoversIt) {
+  ASSERT_EQ(RunCommand({{"--hours", "1"}, {"--speed", "20"}, {"--save", "colony"}}), 0);
+  const float day_time = SaveData::Get()->day_time;
+  const std::string path = SaveSystem::GetPath("colony"), backup = SaveSystem::GetBackupPath("colony");
+  ASSERT_EQ(std::rename(path.c_str(), backup.c_str()), 0);
+  Forget();
+  ASSERT_EQ(
+      RunCommand({{"--hours", "1"}, {"--speed", "20"}, {"--load", "colony"}, {"--report", ReportPath("r")}}), 0);
+  EXPECT_NEAR(Report("r")["day_time"].get<double>(), day_time + 1, 0.03);
+  EXPECT_TRUE(engine::FileExists(path)) << "put back as the save";
+  Forget();
+  ASSERT_TRUE(engine::DeleteFile(path));
+  ASSERT_TRUE(engine::DeleteFile(backup));
+  EXPECT_EQ(RunCommand({{"--hours", "1"}, {"--load", "colony"}}), 1) << "nothing left to load";
+}
+
+// Right after a load, before the first frame, the world state is the one loaded: a save then
+// keeps every colonist's orders and movement target.
+TEST_F(NewBunkerRun, ASaveBeforeTheFirstFrameKeepsTheLoadedWorldWhole) {
+  ASSERT_EQ(RunCommand({{"--hours", "3"}, {"--speed", "20"}, {"--save", "colony"}}), 0);
+  std::shared_ptr<SaveData> saved = SaveSystem::LoadFile("colony");
+  ASSERT_TRUE(saved);
+  size_t orders = 0;
+  for (const auto& [id, colonist] : saved->colonists) orders += colonist->orders.size();
+  ASSERT_GT(orders, 0u) << "the survivors were at work when saved";
+  Forget();
+  ASSERT_EQ(RunCommand({{"--load", "colony"}, {"--save", "again"}}, "NewBunker", 0), 0);
+  std::shared_ptr<SaveData> again = SaveSystem::LoadFile("again");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(SaveDataToJson(*again)["colonists"], SaveDataToJson(*saved)["colonists"]);
+  EXPECT_EQ(SaveDataToJson(*again)["characters"], SaveDataToJson(*saved)["characters"]);
 }
 
 // Save and load in the middle of things: a site half built by script, a tree half cut, the stock

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "colony/state/NrbfReader.h"
 #include "colony/state/NrbfWriter.h"
 #include "colony/state/SaveDataFormat.h"
 #include "colony/state/SaveDataJson.h"
+#include "engine/core/Log.h"
 #include "save_test_support.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -95,6 +98,58 @@ TEST(SaveFormat, DateKindsAndExtremeValuesSurvive) {
     EXPECT_EQ(back->GetCustomFloat("tiny"), 1e-45f);
     EXPECT_EQ(back->GetCustomFloat("huge"), 3.4028235e38f);
   }
+}
+
+// A NaN or an infinity stays what it is through every sum (a clock at NaN never moves again), so
+// every float of the world state that a file holds as one reads as its default, with a warning.
+TEST(SaveFormat, FloatsThatAreNotNumbersReadAsTheirDefaults) {
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  SaveData w("k");
+  w.FixData();
+  w.day_time = nan;
+  w.play_time = inf;
+  w.master_volume = -inf;
+  w.music_volume = 0.5f;
+  w.SetCustomFloat("abc_value", nan);
+  w.SetAttributeValue(AttributeType::Happiness, inf);
+  w.SetTechProgress("tech_tools", nan);
+  w.event_data->custom_values_float.Set("mood", -inf);
+  w.GetCharacter("c")->pos = Vector3Data(nan, 2, inf);
+  w.GetCharacter("c")->rot = QuaternionData(0, nan, 0, 1);
+  w.GetBuilding("b")->build_progress = nan;
+  w.GetZone("z")->size = inf;
+  std::shared_ptr<SaveColonistData> colonist = w.GetColonist("col");
+  colonist->growth = nan;
+  colonist->SetXP("gathering", inf);
+  colonist->SetAttributeValue(AttributeType::Hunger, nan);
+  colonist->tpos = Vector3Data(1, nan, 3);
+
+  engine::LogCapture log;
+  auto back = RoundTrip(w);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->day_time, 6.0f);
+  EXPECT_EQ(back->play_time, 0.0f);
+  EXPECT_EQ(back->master_volume, 1.0f);
+  EXPECT_EQ(back->music_volume, 0.5f) << "a number stays as it is";
+  EXPECT_TRUE(back->HasCustomFloat("abc_value"));
+  EXPECT_EQ(back->GetCustomFloat("abc_value"), 0.0f);
+  EXPECT_EQ(back->GetAttributeValue(AttributeType::Happiness), 0.0f);
+  EXPECT_EQ(back->GetTechProgress("tech_tools"), 0.0f);
+  EXPECT_EQ(back->event_data->custom_values_float.GetOr("mood", 9.0f), 0.0f);
+  EXPECT_EQ(back->GetCharacter("c")->pos, Vector3Data(0, 2, 0));
+  EXPECT_EQ(back->GetCharacter("c")->rot, QuaternionData(0, 0, 0, 1));
+  EXPECT_EQ(back->GetBuilding("b")->build_progress, 0.0f);
+  EXPECT_EQ(back->GetZone("z")->size, 0.0f);
+  std::shared_ptr<SaveColonistData> col = back->GetColonist("col");
+  EXPECT_EQ(col->growth, 0.0f);
+  EXPECT_EQ(col->GetXP("gathering"), 0.0f);
+  EXPECT_EQ(col->GetAttributeValue(AttributeType::Hunger), 0.0f);
+  EXPECT_EQ(col->tpos, Vector3Data(1, 0, 3));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "member day_time of Quarrow.SaveData is NaN; read as 6"))
+      << "the first values are named";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "member master_volume of Quarrow.SaveData is infinite; read as 1"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "16 values were NaN or infinite; each was read as its default"))
+      << "and the rest counted";
 }
 
 TEST(SaveFormat, StreamHasTheConventionalShape) {

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/app/Commands.h"
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/JsonFile.h"
 #include "platform_test_support.h"
 
 using namespace engine;
@@ -55,6 +57,63 @@ TEST(JsonLimits, ParsingRefusesDeepDocumentsAndReportsSyntaxErrorsWithoutThrowin
   EXPECT_TRUE(ParseJsonLimited(std::string(300000, '{'), "somewhere.json").is_discarded());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "somewhere.json: JSON nested deeper than 256 levels at line 1, column 257"));
   EXPECT_EQ(ParseJsonLimited("{\"a\": [1]}", "fine.json")["a"][0], 1);
+}
+
+TEST(JsonLimits, AJsonFileIsReadThroughTheReaderAndParsedWithTheLimit) {
+  test_support::TempFolder tmp;
+  const std::string good = tmp / "good.json", deep = tmp / "deep.json", broken = tmp / "broken.json";
+  std::ofstream(good) << "{\"a\": [1, 2]}";
+  std::ofstream(deep) << std::string(30000, '[') << std::string(30000, ']');
+  std::ofstream(broken) << "{\"a\": ";
+  std::string error;
+  std::optional<nlohmann::ordered_json> json = ReadJsonFile(good, error);
+  ASSERT_TRUE(json) << error;
+  EXPECT_EQ((*json)["a"][1], 2);
+  const struct {
+    std::string path, shown_as, error;
+  } cases[] = {
+      {deep, "", deep + ": JSON nested deeper than 256 levels at line 1, column 257"},
+      {deep, "levels/deep.json", "levels/deep.json: JSON nested deeper than 256 levels at line 1, column 257"},
+      {broken, "b.json", "b.json: not valid JSON: "},
+      {tmp / "missing.json", "", "cannot open " + tmp / "missing.json" + ": No such file or directory"},
+      {tmp.path(), "", "cannot read " + tmp.path() + ": a folder, not a regular file"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(ReadJsonFile(c.path, error, c.shown_as)) << c.path;
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+  }
+  EXPECT_FALSE(ReadJsonFile(good, error, "", 5));
+  EXPECT_NE(error.find("too large"), std::string::npos) << error;
+}
+
+// An input script is read like every other file: a device, a FIFO or a folder is refused
+// unopened, and so is a file larger than any script, before a byte of it is read.
+TEST(JsonLimits, AnInputScriptThatIsNoRegularFileOrTooLargeFailsTheRunUnread) {
+  test_support::TempFolder tmp;
+  const std::string huge = tmp / "huge.json";
+  std::ofstream(huge) << "{}";
+  ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(kMaxReadBytes) + 1), 0);  // sparse
+  const RunHook* input = nullptr;
+  for (const RunHook& h : RunHooks())
+    if (h.option == "--input") input = &h;
+  ASSERT_TRUE(input);
+  const struct {
+    std::string path, reason;
+  } cases[] = {
+      {huge, "too large"},
+      {tmp.path(), "a folder, not a regular file"},
+      {"/dev/zero", "a device, not a regular file"},
+  };
+  for (const auto& c : cases) {
+    RunOptions options;
+    options.extra["--input"] = c.path;
+    World world;
+    LogCapture log;
+    EXPECT_EQ(input->before_run(world, options), 2) << c.path;
+    // Stops at the first that is read: reading /dev/zero would only end when memory does.
+    ASSERT_TRUE(log.Contains(LogLevel::Error, "Input script \"" + c.path + "\" cannot be read (")) << c.path;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason)) << c.path;
+  }
 }
 
 TEST(JsonLimits, AnInputScriptNestedTooDeepFailsTheRunBeforeAnyFrame) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "platform_test_support.h"
 
@@ -184,6 +187,48 @@ TEST(Files, ReadFileWithALimitRefusesLargerFilesUnread) {
   ASSERT_EQ(truncate(path.c_str(), off_t{100} << 30), 0);
   EXPECT_FALSE(ReadFile(path, 64 << 20));
   EXPECT_NE(LastFileError().find("107374182400 bytes"), std::string::npos) << LastFileError();
+
+  // A reader that names no limit of its own has one all the same.
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kMaxReadBytes) + 1), 0);
+  EXPECT_FALSE(ReadFile(path));
+  EXPECT_NE(LastFileError().find("too large"), std::string::npos) << LastFileError();
+}
+
+// A FIFO would hold the reader until something writes to it, and a device may never end.
+TEST(Files, ReadFileReadsOnlyRegularFilesAndLogsWhatItRefuses) {
+  TempFolder tmp;
+  ASSERT_TRUE(CreateDirectories(tmp / "folder"));
+  const std::string fifo = tmp / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Ready to feed the FIFO should the reader open it, so that a reader that does is seen to.
+  std::thread writer([&] {
+    const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    EXPECT_EQ(write(fd, "x", 1), 1);
+    close(fd);
+  });
+  WritePlain(tmp / "plain", "fine");
+  ASSERT_EQ(symlink("/dev/zero", (tmp / "zero_link").c_str()), 0);
+  const struct {
+    std::string path, kind;
+  } cases[] = {
+      {tmp / "folder", "a folder"},
+      {fifo, "a FIFO"},
+      {"/dev/zero", "a device"},
+      {"/dev/null", "a device"},
+      {tmp / "zero_link", "a device"},  // a link is read as what it leads to
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_EQ(ReadFile(c.path, 1 << 20), std::nullopt) << c.path;
+    EXPECT_EQ(LastFileError(), "cannot read " + c.path + ": " + c.kind + ", not a regular file");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, LastFileError())) << c.path;
+  }
+  EXPECT_EQ(ReadFile(tmp / "plain"), "fine");
+  // Lets the writer go.
+  const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  writer.join();
+  if (fd >= 0) close(fd);
 }
 
 TEST(WriteFileAtomic, KeepsTheFileItReplacesAsThePreviousGeneration) {
