@@ -53,10 +53,9 @@ std::set<AttributeType> GivenNeeds() {
   for (auto it = std::filesystem::directory_iterator(root, error);
        !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
     if (it->path().extension() != ".json") continue;
-    std::optional<std::string> text = engine::Content::ReadFile("templates/" + it->path().filename().string());
-    if (!text) continue;
-    const engine::Json json = engine::Json::parse(*text, nullptr, false);
-    if (!json.is_discarded()) AddHearthSources(json, given);
+    std::string unread;  // a template that does not read is the main check's problem, not this one's
+    std::optional<engine::Json> json = engine::Content::ReadJson("templates/" + it->path().filename().string(), unread);
+    if (json) AddHearthSources(*json, given);
   }
   return given;
 }

@@ -17,6 +17,8 @@ allowed=(
   engine/core/JsonLimits.cpp       # the one parse, behind the nesting check
   engine/platform/Preferences.cpp  # the store's members one by one through the parser's events, behind the
                                    # same nesting check, so that a damaged store still gives what it holds
+  days/GameSaveCodec.cpp           # the bunker save through the parser's events with a nesting limit of its
+                                   # own, so that a save cut short still gives what it holds
 )
 
 reads='(^|[^A-Za-z0-9_])(w?ifstream|(basic_)?i?fstream|filebuf)($|[^A-Za-z0-9_])'
