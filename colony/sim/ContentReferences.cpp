@@ -65,7 +65,8 @@ void ContentReferences::CheckScene(const engine::Json& scene, const std::string&
   const engine::Json& objects = wrapped ? scene["objects"] : scene;
   if (!objects.is_array()) return;
   for (size_t i = 0; i < objects.size(); ++i)
-    engine::SceneBuilder::VisitReferences(objects[i], (wrapped ? "/objects/" : "/") + std::to_string(i),
+    // Placed as the builder places them, also for a scene that is a bare array.
+    engine::SceneBuilder::VisitReferences(objects[i], "/objects/" + std::to_string(i),
                                           [&](const engine::FieldReference& reference) {
                                             Check(reference, file, problems);
                                           });
