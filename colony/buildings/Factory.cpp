@@ -12,9 +12,9 @@
 #include "colony/content/CraftGroupData.h"
 #include "colony/content/ItemData.h"
 #include "colony/content/NPCData.h"
+#include "colony/core/SubValue.h"
 #include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
-#include "colony/state/SaveData.h"
 #include "colony/world/CSObject.h"
 #include "colony/world/Interactable.h"
 #include "colony/world/Inventory.h"
@@ -29,6 +29,12 @@ namespace Quarrow {
 ENGINE_REGISTER_TYPE(Factory, "Factory");
 
 engine::PerWorld<std::vector<Factory*>> Factory::factory_list;
+
+namespace {
+constexpr SubValue<std::string> kSelection{"selection"};  // the recipe's id, "" for none
+constexpr SubValue<float> kProgress{"progress"};
+constexpr SubValue<int> kWorkers{"workers"};  // when the factory is no work site of its own
+}  // namespace
 
 // ---- life
 
@@ -47,18 +53,17 @@ void Factory::OnFirstFrame() {
     inventory_changed_ = inventory->onInventoryChanged.Add([this] { CheckInventoryFull(); }, this);
     subscribed_ = true;
   }
-  const SaveData* save = SaveData::Get();
-  if (!save) return;
+  UniqueID* id = uid_.get();
   // Read before selecting: selecting stores a progress of 0.
-  const std::string progress_key = SubUID("progress");
-  const bool has_progress = !progress_key.empty() && save->HasCustomFloat(progress_key);
-  const float stored = has_progress ? save->GetCustomFloat(progress_key) : 0.0f;
-  if (const std::string key = SubUID("selection"); !key.empty() && save->HasCustomString(key))
-    if (std::shared_ptr<CraftData> item = CraftData::Get(save->GetCustomString(key))) SelectItem(item);
+  const std::optional<float> progress = kProgress.Load(id);
+  // No recipe is a choice too: one the player unselected stays unselected.
+  if (const std::optional<std::string> selection = kSelection.Load(id); selection && selection->empty())
+    selected_item_ = nullptr;
+  else if (std::shared_ptr<CraftData> item = selection ? CraftData::Get(*selection) : nullptr)
+    SelectItem(item);
   // A file may hold anything; what is not a number counts as no work.
-  if (has_progress) SetProgress(stored);
-  if (const std::string key = SubUID("workers"); !key.empty() && save->HasCustomInt(key))
-    worker_amount_ = std::max(0, save->GetCustomInt(key));
+  if (progress) SetProgress(*progress);
+  if (const std::optional<int> workers = kWorkers.Load(id)) worker_amount_ = std::max(0, *workers);
 }
 
 void Factory::OnRemove() {
@@ -86,21 +91,9 @@ void Factory::OnUpdate() {
 
 // ---- persistence
 
-std::string Factory::SubUID(const std::string& tag) const {
-  UniqueID* id = uid_.get();
-  return id ? id->GetSubUID(tag) : std::string();
-}
+void Factory::SaveProgress() { kProgress.Store(uid_.get(), progress_); }
 
-void Factory::SaveProgress() {
-  SaveData* save = SaveData::Get();
-  if (const std::string key = SubUID("progress"); save && !key.empty()) save->SetCustomFloat(key, progress_);
-}
-
-void Factory::SaveSelection() {
-  SaveData* save = SaveData::Get();
-  if (const std::string key = SubUID("selection"); save && !key.empty())
-    save->SetCustomString(key, selected_item_ ? selected_item_->id : std::string());
-}
+void Factory::SaveSelection() { kSelection.Store(uid_.get(), selected_item_ ? selected_item_->id : std::string()); }
 
 // ---- recipe and progress
 
@@ -227,8 +220,7 @@ void Factory::SetWorkerAmount(int value) {
     return;
   }
   worker_amount_ = std::max(0, value);
-  SaveData* save = SaveData::Get();
-  if (const std::string key = SubUID("workers"); save && !key.empty()) save->SetCustomInt(key, worker_amount_);
+  kWorkers.Store(uid_.get(), worker_amount_);
 }
 
 int Factory::GetWorkerAmount() const {

@@ -118,8 +118,6 @@ class Factory : public engine::Component {
   void CheckInventoryFull();
   void SaveProgress();
   void SaveSelection();
-  // The object's sub-id for `tag`, or "" without a unique id.
-  std::string SubUID(const std::string& tag) const;
 
   engine::Ref<Selectable> selectable_;
   engine::Ref<Interactable> interact_;

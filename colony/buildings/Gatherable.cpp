@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/ToolCarrier.h"
 #include "colony/buildings/Workable.h"
 #include "colony/content/LootData.h"
+#include "colony/core/SubValue.h"
 #include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
 #include "colony/world/Interactable.h"
@@ -24,9 +26,9 @@ engine::PerWorld<std::vector<Gatherable*>> Gatherable::resource_list;
 
 namespace {
 
-constexpr const char* kValueTag = "value";
+constexpr SubValue<int> kValue{"value"};
 // Seconds left before an exhausted resource is removed, while that removal is pending.
-constexpr const char* kTimerTag = "timer";
+constexpr SubValue<float> kTimer{"timer"};
 
 Gatherable* Nearest(const glm::vec3& pos, float range, const std::function<bool(const Gatherable&)>& accepts) {
   Gatherable* best = nullptr;
@@ -56,14 +58,14 @@ void Gatherable::OnCreate() {
 
 void Gatherable::OnFirstFrame() {
   UniqueID* id = GetUniqueID();
-  if (!id) return;
   // A saved stock of 0 or less is kept as it is: unharvestable, removed at its next change;
   // unless it was saved on its way out, which then goes on where it stopped.
-  if (id->HasInt(kValueTag)) value = id->GetInt(kValueTag);
-  if (value <= 0 && id->HasFloat(kTimerTag) && !destroyed) {
-    destroyed = true;
-    RemoveIn(std::max(0.0f, id->GetFloat(kTimerTag)));
-  }
+  kValue.LoadInto(id, value);
+  if (value <= 0 && !destroyed)
+    if (std::optional<float> left = kTimer.Load(id)) {
+      destroyed = true;
+      RemoveIn(std::max(0.0f, *left));
+    }
 }
 
 void Gatherable::OnRemove() { std::erase(resource_list.value(), this); }
@@ -77,7 +79,7 @@ Workable* Gatherable::GetWorkable() const { return workable ? workable.get() : G
 
 void Gatherable::AddValue(int v) {
   value += v;
-  if (UniqueID* id = GetUniqueID()) id->SetInt(kValueTag, value);
+  kValue.Store(GetUniqueID(), value);
   if (value <= 0) Kill();
 }
 
@@ -121,7 +123,7 @@ float Gatherable::RemovalDelayLeft() const {
 
 void Gatherable::SaveRemovalDelay() {
   if (!removal_pending_) return;
-  if (UniqueID* id = GetUniqueID()) id->SetFloat(kTimerTag, RemovalDelayLeft());
+  kTimer.Store(GetUniqueID(), RemovalDelayLeft());
 }
 
 bool Gatherable::IsAlive() const {

@@ -4,6 +4,7 @@
 
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/WorkRoster.h"
+#include "colony/core/SubValue.h"
 #include "colony/core/UniqueID.h"
 #include "colony/world/Interactable.h"
 #include "colony/world/Selectable.h"
@@ -15,7 +16,7 @@ namespace Quarrow {
 ENGINE_REGISTER_TYPE(Workable, "Workable");
 
 namespace {
-constexpr const char* kWorkersTag = "workers";
+constexpr SubValue<int> kWorkers{"workers"};
 }
 
 void Workable::OnCreate() {
@@ -26,13 +27,12 @@ void Workable::OnCreate() {
 }
 
 void Workable::OnFirstFrame() {
-  UniqueID* id = uid ? uid.get() : GetComponent<UniqueID>();
-  if (id && id->HasInt(kWorkersTag)) workers = id->GetInt(kWorkersTag);
+  kWorkers.LoadInto(uid ? uid.get() : GetComponent<UniqueID>(), workers);
 }
 
 void Workable::SetWorkerAmount(int value) {
   workers = std::clamp(value, 0, std::max(workers_max, 0));
-  if (UniqueID* id = uid ? uid.get() : GetComponent<UniqueID>()) id->SetInt(kWorkersTag, workers);
+  kWorkers.Store(uid ? uid.get() : GetComponent<UniqueID>(), workers);
 }
 
 std::vector<Character*> Workable::GetAssignedWorkers() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "colony/buildings/BuildControls.h"
 #include "colony/buildings/Buildable.h"
@@ -11,6 +12,7 @@
 #include "colony/core/AssetData.h"
 #include "colony/core/ColonyKinds.h"
 #include "colony/core/SceneNav.h"
+#include "colony/core/SubValue.h"
 #include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
 #include "colony/state/SaveData.h"
@@ -39,7 +41,7 @@ QUARROW_COLONY_KIND(Zone) {
 
 namespace {
 
-constexpr const char* kPriorityTag = "priority";
+constexpr SubValue<std::string> kPriority{"priority"};  // the item's id, "" for none
 constexpr float kRefreshInterval = 1.0f;
 
 // A candidate another character may still come to.
@@ -125,10 +127,8 @@ void Zone::OnCreate() {
 }
 
 void Zone::OnFirstFrame() {
-  if (UniqueID* id = GetUniqueID(); id && id->HasString(kPriorityTag)) {
-    const std::string item_id = id->GetString(kPriorityTag);
-    SetPriority(item_id.empty() ? nullptr : ItemData::Get(item_id));
-  }
+  if (const std::optional<std::string> item_id = kPriority.Load(GetUniqueID()))
+    SetPriority(item_id->empty() ? nullptr : ItemData::Get(*item_id));
   Refresh();
 }
 
@@ -232,7 +232,7 @@ void Zone::Refresh() {
 
 void Zone::SetPriority(const std::shared_ptr<ItemData>& item) {
   priority_item = item;
-  if (UniqueID* id = GetUniqueID()) id->SetString(kPriorityTag, item ? item->id : std::string());
+  kPriority.Store(GetUniqueID(), item ? item->id : std::string());
 }
 
 bool Zone::CanBeGathered() const {

@@ -12,6 +12,7 @@
 #include "colony/content/ColonistData.h"
 #include "colony/content/CraftData.h"
 #include "colony/content/ItemUseData.h"
+#include "colony/core/SubValue.h"
 #include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
 #include "colony/state/SaveData.h"
@@ -29,6 +30,7 @@ namespace {
 
 // Below this a need counts as depleted, and health as gone.
 constexpr float kDepleted = 0.01f;
+constexpr SubValue<int> kRest{ColonistAttribute::kRestTag};
 
 template <class Actions>
 std::shared_ptr<ActionBasic> SleepActionOf(const Actions& actions) {
@@ -131,13 +133,10 @@ bool ColonistAttribute::IsResting() const {
 
 void ColonistAttribute::MarkRest(bool resting) {
   UniqueID* id = uid_ ? uid_.get() : GetComponent<UniqueID>();
-  SaveData* save = SaveData::Get();
-  if (!id || !save || id->uid.empty()) return;
-  const std::string key = id->GetSubUID(kRestTag);
   if (resting)
-    save->SetCustomInt(key, 1);
-  else if (save->HasCustomInt(key))
-    save->RemoveCustomInt(key);
+    kRest.Store(id, 1);
+  else
+    kRest.Remove(id);
 }
 
 bool ColonistAttribute::IsRestMarked() const {
@@ -146,7 +145,7 @@ bool ColonistAttribute::IsRestMarked() const {
   if (!id || !save || id->uid.empty()) return false;
   // Asked every frame by every colonist; the key is built only when a custom number changed.
   if (rest_mark_save_.get() != save || rest_mark_version_ != save->unique_ints.version() || rest_mark_uid_ != id->uid) {
-    rest_mark_ = save->GetCustomInt(id->GetSubUID(kRestTag)) != 0;
+    rest_mark_ = kRest.Load(id).value_or(0) != 0;
     rest_mark_save_ = SaveData::GetShared();
     rest_mark_version_ = save->unique_ints.version();
     rest_mark_uid_ = id->uid;

@@ -11,6 +11,7 @@
 #include "colony/content/LootData.h"
 #include "colony/content/RandomPick.h"
 #include "colony/content/SpawnData.h"
+#include "colony/core/SubValue.h"
 #include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
 #include "colony/state/SaveData.h"
@@ -36,6 +37,7 @@ namespace {
 
 // Below this a regeneration rate counts as none.
 constexpr float kMinRegen = 0.01f;
+constexpr SubValue<int> kHp{"hp"};
 
 }  // namespace
 
@@ -52,9 +54,7 @@ void Destructible::OnCreate() {
 void Destructible::OnRemove() { std::erase(destruct_list.value(), this); }
 
 void Destructible::OnFirstFrame() {
-  const SaveData* save = SaveData::Get();
-  const std::string key = HPUID();
-  if (save && !key.empty() && save->HasCustomInt(key)) hp = save->GetCustomInt(key);
+  kHp.LoadInto(GetUniqueID(), hp);
 }
 
 void Destructible::OnUpdate() {
@@ -85,9 +85,7 @@ void Destructible::Regenerate() {
 }
 
 void Destructible::StoreHP(int value) {
-  SaveData* save = SaveData::Get();
-  const std::string key = HPUID();
-  if (save && !key.empty()) save->SetCustomInt(key, value);
+  kHp.Store(GetUniqueID(), value);
 }
 
 void Destructible::TakeDamage(int damage) {
@@ -133,7 +131,7 @@ void Destructible::Kill() {
     if (!uid.empty()) {
       save->RemoveSpawnedObject(uid);
       save->RemoveObject(uid);
-      save->RemoveCustomInt(HPUID());
+      kHp.Remove(GetUniqueID());
     }
   }
   onDeath.Invoke();
@@ -217,7 +215,7 @@ std::string Destructible::UID() const {
 
 std::string Destructible::HPUID() const {
   UniqueID* id = GetUniqueID();
-  return id ? id->GetSubUID("hp") : std::string();
+  return id ? id->GetSubUID(kHp.tag()) : std::string();
 }
 
 Selectable* Destructible::GetSelectable() const { return select_ ? select_.get() : GetComponent<Selectable>(); }

@@ -85,7 +85,7 @@ void TheGame::AfterStart() {
     engine::Log::Info("Current scene is NewBunker");
   else
     engine::Log::Info("Current scene is: " + scene);
-  // What other kinds do here (the house run's carried goods in "NewBunker").
+  // What other kinds do once every object has subscribed (nothing fills kCarriedGoods yet).
   RunStartSteps(StartPhase::AfterStart, nullptr);
   const GameData* data = GameData::Get();
   if (data && !data->music_playlist.empty()) {

@@ -5,10 +5,11 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <utility>
 
-#include "colony/core/AssetData.h"
 #include "colony/core/ColonyTools.h"
 #include "colony/core/TheData.h"
+#include "colony/sim/ContentReferences.h"
 #include "colony/sim/NeedSourceCheck.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneBuilder.h"
@@ -30,44 +31,6 @@ std::vector<std::string> FilesUnder(const std::string& folder) {
   return names;
 }
 
-bool IsTemplateKey(const std::string& key, const std::set<std::string>& asset_data_fields) {
-  auto ends_with = [&](const std::string& tail) {
-    return key.size() >= tail.size() && key.compare(key.size() - tail.size(), tail.size(), tail) == 0;
-  };
-  return ends_with("template") || ends_with("Template") || ends_with("_fx") ||
-         asset_data_fields.count(key) != 0;
-}
-
-// Every template name the JSON refers to by a template field, with its JSON location.
-void CheckTemplateRefs(const engine::Json& json, const std::string& file, const std::string& pointer,
-                       const std::set<std::string>& asset_data_fields, std::vector<std::string>& problems) {
-  auto check = [&](const engine::Json& name, const std::string& at) {
-    // Read, not loaded: a missing one is this check's line, not also a log error.
-    if (name.is_string() && !name.get<std::string>().empty() &&
-        !engine::Content::ReadFile("templates/" + name.get<std::string>() + ".json"))
-      problems.push_back(file + " at " + at + ": no template \"" + name.get<std::string>() + "\"");
-  };
-  if (json.is_object()) {
-    // Only AssetData's own fields count as templates by name alone.
-    const bool asset_data = json.contains("@type") && json["@type"] == "AssetData";
-    static const std::set<std::string> none;
-    for (auto it = json.begin(); it != json.end(); ++it) {
-      const std::string at = pointer + "/" + it.key();
-      if (IsTemplateKey(it.key(), asset_data ? asset_data_fields : none)) {
-        if (it->is_array())
-          for (size_t i = 0; i < it->size(); ++i) check((*it)[i], at + "/" + std::to_string(i));
-        else
-          check(*it, at);
-      } else {
-        CheckTemplateRefs(*it, file, at, asset_data_fields, problems);
-      }
-    }
-  } else if (json.is_array()) {
-    for (size_t i = 0; i < json.size(); ++i)
-      CheckTemplateRefs(json[i], file, pointer + "/" + std::to_string(i), asset_data_fields, problems);
-  }
-}
-
 std::optional<engine::Json> ReadJson(const std::string& relative, std::vector<std::string>& problems) {
   std::string error;
   std::optional<engine::Json> json = engine::Content::ReadJson(relative, error);
@@ -75,16 +38,49 @@ std::optional<engine::Json> ReadJson(const std::string& relative, std::vector<st
   return json;
 }
 
+// "<file> at <pointer>" of a located line, "" for a bare one.
+std::string PlaceOf(const std::string& line) {
+  const size_t colon = line.find(": ");
+  return line.find(" at ") < colon ? line.substr(0, colon) : std::string();
+}
+
+// The quoted name of the loader's bare "Asset "x" not found" (or template, or sound), else "".
+std::string MissingName(const std::string& line) {
+  for (const std::string head : {"Asset \"", "Template \"", "Sound \""}) {
+    if (line.rfind(head, 0) != 0) continue;
+    const size_t close = line.find('"', head.size());
+    if (close != std::string::npos && line.compare(close + 1, 10, " not found") == 0)
+      return line.substr(head.size() - 1, close - head.size() + 2);
+  }
+  return "";
+}
+
+// What the reading logged, less what `checked` already says: a line at a place a reference was
+// reported at, and a bare "not found" whose name a line already gives with its place.
+std::vector<std::string> LoaderProblems(const std::vector<engine::LogLine>& lines,
+                                        const std::vector<std::string>& checked) {
+  std::set<std::string> places;
+  for (const std::string& problem : checked) places.insert(PlaceOf(problem));
+  std::vector<std::string> logged;
+  for (const engine::LogLine& line : lines) {
+    if (line.level == engine::LogLevel::Info) continue;
+    if (const std::string at = PlaceOf(line.text); !at.empty() && places.count(at)) continue;
+    bool located = false;
+    if (const std::string name = MissingName(line.text); !name.empty())
+      for (const std::vector<std::string>* list : {&std::as_const(logged), &checked})
+        for (const std::string& earlier : *list) located |= earlier.find(name) != std::string::npos;
+    if (!located) logged.push_back(line.text);
+  }
+  return logged;
+}
+
 }  // namespace
 
 ContentCheckResult CheckContent() {
   ContentCheckResult result;
-  std::set<std::string> asset_data_fields;
-  if (const engine::TypeInfo* info = engine::TypeRegistry::Find("AssetData"))
-    for (const engine::FieldInfo& field : info->fields) asset_data_fields.insert(field.name);
-
   engine::Content::ClearCache();
   TheData::ClearRegistries();
+  const ContentReferences references;
   std::vector<std::string> problems;
   {
     engine::LogCapture log;
@@ -93,7 +89,7 @@ ContentCheckResult CheckContent() {
       if (!engine::Content::LoadAsset(path))
         problems.push_back("assets/" + path + ".json: could not be loaded");
       if (auto json = ReadJson("assets/" + path + ".json", problems))
-        CheckTemplateRefs(*json, "assets/" + path + ".json", "", asset_data_fields, problems);
+        references.CheckAsset(*json, "assets/" + path + ".json", problems);
     }
     // The registries read every kind as the scene start does (sorting, look-ups by id).
     TheData::LoadRegistries("");
@@ -107,7 +103,7 @@ ContentCheckResult CheckContent() {
         if (!engine::SceneBuilder::BuildTemplate(world, name, nullptr))
           problems.push_back("templates/" + name + ".json: could not be built");
         if (auto json = ReadJson("templates/" + name + ".json", problems))
-          CheckTemplateRefs(*json, "templates/" + name + ".json", "", asset_data_fields, problems);
+          references.CheckTemplate(*json, "templates/" + name + ".json", problems);
       }
       for (const std::string& name : engine::Content::SceneNames()) {
         ++result.scenes;
@@ -117,24 +113,10 @@ ContentCheckResult CheckContent() {
           continue;
         }
         engine::SceneBuilder::BuildScene(world, *scene, "scenes/" + name + ".json");
-        CheckTemplateRefs(*scene, "scenes/" + name + ".json", "", asset_data_fields, problems);
+        references.CheckScene(*scene, "scenes/" + name + ".json", problems);
       }
     }
-    std::vector<std::string> logged;
-    for (const engine::LogLine& line : log.lines()) {
-      if (line.level == engine::LogLevel::Info) continue;
-      // The loader's bare "Asset "x" not found" follows the line that says where it was asked for.
-      const std::string prefix = "Asset \"", suffix = "\" not found";
-      if (line.text.rfind(prefix, 0) == 0 && line.text.size() > prefix.size() + suffix.size() &&
-          line.text.compare(line.text.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        const std::string quoted =
-            line.text.substr(prefix.size() - 1, line.text.size() - prefix.size() - suffix.size() + 2);
-        bool located = false;
-        for (const std::string& earlier : logged) located |= earlier.find(quoted) != std::string::npos;
-        if (located) continue;
-      }
-      logged.push_back(line.text);
-    }
+    const std::vector<std::string> logged = LoaderProblems(log.lines(), problems);
     problems.insert(problems.begin(), logged.begin(), logged.end());
   }
   TheData::ClearRegistries();

@@ -2,9 +2,8 @@
 // Checks the packaged content as a release needs it: every asset, template and scene is read as
 // the game reads it, without running any of it, and every warning or error of that reading (an
 // unknown field or type, a wrong value, an asset, object or template reference that does not
-// resolve, a file that does not parse) is a problem. Template references are recognised by their
-// field names: "template", names ending in "template", "Template" or "_fx", and every field of
-// AssetData.
+// resolve, a file that does not parse) is a problem. References are found by the reflected types
+// of the fields, whatever they are called (ContentReferences.h).
 #include <string>
 #include <vector>
 

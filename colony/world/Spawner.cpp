@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "colony/core/PhysicsTool.h"
+#include "colony/core/SubValue.h"
 #include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
-#include "colony/state/SaveData.h"
 #include "colony/world/CSObject.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -15,24 +15,26 @@ namespace Quarrow {
 
 ENGINE_REGISTER_TYPE(Spawner, "Spawner");
 
+namespace {
+constexpr SubValue<float> kTimer{"timer"};
+}
+
 void Spawner::OnCreate() { unique_id_.Reset(GetComponent<UniqueID>()); }
 
 std::string Spawner::GetTimerUID() const {
   const UniqueID* id = unique_id_ ? unique_id_.get() : GetComponent<UniqueID>();
-  return id && id->HasUID() ? id->uid + "_timer" : std::string();
+  return id && id->HasUID() ? id->uid + "_" + kTimer.tag() : std::string();
 }
 
 void Spawner::OnFirstFrame() {
-  const std::string key = GetTimerUID();
-  const SaveData* save = SaveData::Get();
-  if (save && !key.empty() && save->HasCustomFloat(key)) spawn_timer = save->GetCustomFloat(key);
+  kTimer.LoadInto(unique_id_ ? unique_id_.get() : GetComponent<UniqueID>(), spawn_timer);
 }
 
 void Spawner::OnUpdate() {
   TheGame* game = TheGame::Get();
   if (!game || game->IsPaused()) return;
   spawn_timer += game->GetGameTimeSpeed() * engine::Time::deltaTime();
-  if (SaveData* save = SaveData::Get()) save->SetCustomFloat(GetTimerUID(), spawn_timer);
+  kTimer.Store(unique_id_ ? unique_id_.get() : GetComponent<UniqueID>(), spawn_timer);
   if (spawn_timer > spawn_interval) {
     spawn_timer = 0;
     SpawnIfNotMax();

@@ -43,4 +43,11 @@ struct FieldCodec<std::shared_ptr<AudioClip>> {
   static Json Write(const std::shared_ptr<AudioClip>& c) { return c ? Json(c->name) : Json(nullptr); }
 };
 
+template <>
+struct FieldRefs<std::shared_ptr<AudioClip>> {
+  static void Visit(const Json& v, const std::string& p, const ReferenceVisitor& visit) {
+    if (v.is_string() && !v.get<std::string>().empty()) visit({"sound", v.get<std::string>(), p});
+  }
+};
+
 }  // namespace engine

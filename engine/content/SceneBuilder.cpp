@@ -60,6 +60,25 @@ std::vector<GameObject*> SceneBuilder::BuildScene(World& world, const Json& scen
   return roots;
 }
 
+void SceneBuilder::VisitReferences(const Json& entry, const std::string& pointer, const ReferenceVisitor& visit) {
+  struct Walk {
+    const ReferenceVisitor& visit;
+    void Entry(const Json& e, const std::string& p, int depth) const {
+      if (!e.is_object() || depth > kMaxDepth) return;
+      if (auto t = e.find("template"); t != e.end() && t->is_string() && !t->get<std::string>().empty())
+        visit({"template", t->get<std::string>(), p + "/template"});
+      if (auto c = e.find("components"); c != e.end() && c->is_array())
+        for (size_t i = 0; i < c->size(); ++i)
+          if ((*c)[i].is_object() && (*c)[i].contains("@type") && (*c)[i]["@type"].is_string())
+            engine::VisitReferences((*c)[i]["@type"].get<std::string>(), (*c)[i],
+                                    p + "/components/" + std::to_string(i), visit);
+      if (auto c = e.find("children"); c != e.end() && c->is_array())
+        for (size_t i = 0; i < c->size(); ++i) Entry((*c)[i], p + "/children/" + std::to_string(i), depth + 1);
+    }
+  };
+  Walk{visit}.Entry(entry, pointer, 0);
+}
+
 GameObject* SceneBuilder::BuildTemplate(World& world, const std::string& name, GameObject* parent) {
   const Json* json = Content::Template(name);
   if (!json) return nullptr;

@@ -28,6 +28,9 @@ class SceneBuilder {
   static GameObject* BuildTemplate(World& world, const std::string& name, GameObject* parent);
   // Ends the building state of a tree so that its lifecycle steps can run.
   static void FinishBuild(GameObject& root);
+  // What an object entry refers to, without building it: its template, and whatever its
+  // components' fields refer to by their types, children included. `pointer` is the entry's place.
+  static void VisitReferences(const Json& entry, const std::string& pointer, const ReferenceVisitor& visit);
 
  private:
   static GameObject* BuildObject(World& world, const Json& entry, GameObject* parent, LoadContext& ctx,

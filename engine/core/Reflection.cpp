@@ -89,6 +89,25 @@ void ReadFields(void* object, const std::vector<FieldInfo>& fields, const Json& 
   }
 }
 
+void VisitReferences(const std::vector<FieldInfo>& fields, const Json& value, const std::string& pointer,
+                     const ReferenceVisitor& visit) {
+  if (!value.is_object()) return;
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    const std::string& key = it.key();
+    if (!key.empty() && key[0] == '@') continue;
+    // The last description of a name wins, as in ReadFields.
+    const FieldInfo* field = nullptr;
+    for (const auto& f : fields)
+      if (f.name == key) field = &f;
+    if (field && field->refs) field->refs(it.value(), pointer + "/" + key, visit);
+  }
+}
+
+void VisitReferences(const std::string& type_name, const Json& value, const std::string& pointer,
+                     const ReferenceVisitor& visit) {
+  if (const TypeInfo* info = TypeRegistry::Find(type_name)) VisitReferences(info->fields, value, pointer, visit);
+}
+
 Json WriteFields(const void* object, const std::vector<FieldInfo>& fields) {
   Json out = Json::object();
   for (const auto& f : fields) out[f.name] = f.write(object);

@@ -31,6 +31,7 @@ using Json = nlohmann::ordered_json;
 class GameObject;
 class Component;
 struct TypeInfo;
+struct FieldReference;  // FieldRefs.h
 
 // Anything created by name from content: components, content assets, polymorphic records.
 class Reflected : public Referable {
@@ -75,6 +76,10 @@ struct FieldInfo {
   std::function<Json(const void* object)> write;
   // Puts the field back to its type's default (breaks reference cycles between assets).
   std::function<void(void* object)> reset;
+  // Reports what the field's JSON refers to (templates, assets, objects...), by the field's type.
+  std::function<void(const Json& value, const std::string& pointer,
+                     const std::function<void(const FieldReference&)>& visit)>
+      refs;
 };
 
 struct MethodInfo {
@@ -146,6 +151,7 @@ struct TypeRegistry {
 }  // namespace engine
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/FieldRefs.h"
 
 namespace engine {
 
@@ -167,6 +173,9 @@ class TypeBuilder {
     f.write = [m](const void* object) { return FieldCodec<M>::Write(static_cast<const T*>(object)->*m); };
     f.reset = [m](void* object) {
       if constexpr (std::is_default_constructible_v<M> && std::is_move_assignable_v<M>) static_cast<T*>(object)->*m = M{};
+    };
+    f.refs = [](const Json& value, const std::string& pointer, const ReferenceVisitor& visit) {
+      FieldRefs<M>::Visit(value, pointer, visit);
     };
     // A derived type may re-describe a base field; the later description wins.
     std::erase_if(fields_, [&](const FieldInfo& e) { return e.name == f.name; });

@@ -200,6 +200,18 @@ TEST_F(FactoryTest, SelectionAndProgressSurviveAReload) {
   EXPECT_EQ(factory->GetSelected()->id, "plank");
   EXPECT_NEAR(factory->GetProgress(), 0.75f, 0.01f);
 
+  // The player's unselecting is a choice too: no recipe comes back as no recipe, not the default.
+  factory->UnselectItem();
+  world->Step(0.01f);
+  ASSERT_TRUE(save->HasCustomString("Workshop_uid_selection"));
+  EXPECT_EQ(save->GetCustomString("Workshop_uid_selection"), "");
+  world->DestroyImmediate(object);
+  object = make();
+  factory = object->AddComponent<Factory>();
+  factory->default_item = CraftData::Get("settler");
+  world->Step(0.01f);
+  EXPECT_FALSE(factory->GetSelected()) << factory->GetSelected()->id;
+
   // A stored recipe that no longer exists leaves the default.
   save->SetCustomString("Workshop_uid_selection", "gone");
   world->DestroyImmediate(object);

@@ -2,10 +2,12 @@
 // author makes is reported, naming its file.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "colony/sim/ContentCheck.h"
+#include "engine/content/Content.h"
 #include "support/temp_content.h"
 
 using Quarrow::CheckContent;
@@ -133,4 +135,40 @@ TEST(ContentCheck, AFileNestedTooDeepIsAProblemOfItsFile) {
       found |= line.rfind(std::string(file) + ": JSON nested deeper than 256 levels at line 1, column ", 0) == 0;
     EXPECT_TRUE(found) << file << " not among:\n" << Joined(result.problems);
   }
+}
+
+// References are found by the type of the field, whatever it is called and however deep it lies,
+// in a copy of the game's own content with a few broken.
+TEST(ContentCheck, FindsEveryKindOfReferenceByTheFieldsType) {
+  const std::string packaged = engine::Content::Root();
+  testing_support::TempContent content;
+  content.CopyFrom(packaged);
+  std::optional<std::string> rifle = engine::Content::ReadFile("assets/items/rifle.json");
+  ASSERT_TRUE(rifle);
+  engine::Json json = engine::Json::parse(*rifle);
+  json["projectile_default"] = "NoShot";
+  content.Write("assets/items/rifle.json", json.dump(2));
+  content.Write("templates/Probe.json", R"({ "name": "Probe", "components": [
+      { "@type": "Destructible", "hp_bar": "NoBar",
+        "loots": [ { "@type": "LootData", "items": [ { "item": "items/no_loot", "probability": 1 } ] } ] },
+      { "@type": "Gatherable", "item": "items/wood", "harvest_audio": "no_hit" },
+      { "@type": "Factory", "items": [ "items/wood", "items/no_plank" ],
+        "default_item": { "@type": "ItemEquipData", "id": "inline", "equip_template": "Tree", "projectile_default": "NoInlineShot" } } ],
+    "children": [ { "name": "Bar", "components": [ { "@type": "ProgressBar", "fill": "Nowhere" } ] } ] })");
+  content.Write("scenes/Probe.json", R"({ "scene": "Probe", "objects": [ { "template": "Probe" } ] })");
+
+  ContentCheckResult result = CheckContent();
+  const std::string all = Joined(result.problems);
+  for (const char* line : {
+           R"(assets/items/rifle.json at /projectile_default: no template "NoShot")",
+           R"(templates/Probe.json at /components/0/hp_bar: no template "NoBar")",
+           R"(templates/Probe.json at /components/0/loots/0/items/0/item: no asset "items/no_loot")",
+           R"(templates/Probe.json at /components/1/harvest_audio: no sound "no_hit" under sounds/)",
+           R"(templates/Probe.json at /components/2/items/1: no asset "items/no_plank")",
+           R"(templates/Probe.json at /components/2/default_item/projectile_default: no template "NoInlineShot")",
+           R"(templates/Probe.json at /children/0/components/0/fill: no object at "Nowhere")",
+       })
+    EXPECT_NE(all.find(line), std::string::npos) << line << "\nnot among:\n" << all;
+  // Each fault once, and nothing of the rest of the game's content.
+  EXPECT_EQ(result.problems.size(), 7u) << all;
 }

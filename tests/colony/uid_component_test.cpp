@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "colony/core/SubValue.h"
 #include "colony/core/UniqueID.h"
 #include "colony/state/SaveData.h"
 #include "engine/core/GameObject.h"
@@ -257,4 +259,48 @@ TEST_F(UniqueIDTest, ReseedingTheGlobalGeneratorDoesNotRepeatRunTimeIds) {
   const std::string b = UniqueID::NewRuntimeID();
   UniqueID::SeedIds(9);
   EXPECT_EQ(UniqueID::NewRuntimeID(), b);
+TEST_F(UniqueIDTest, ASubValueTellsNothingStoredFromAStoredZeroOrEmpty) {
+  const Quarrow::SubValue<std::string> selection{"selection"};
+  const Quarrow::SubValue<float> progress{"progress"};
+  const Quarrow::SubValue<int> workers{"workers"};
+  UniqueID* id = Make("Workshop", "W1");
+  SaveData* save = SaveData::Get();
+  EXPECT_FALSE(selection.Load(id));
+  EXPECT_FALSE(progress.Load(id));
+  EXPECT_FALSE(workers.Load(id));
+  int kept = 7;
+  EXPECT_FALSE(workers.LoadInto(id, kept));
+  EXPECT_EQ(kept, 7) << "nothing stored leaves the value as it was";
+
+  selection.Store(id, "");
+  progress.Store(id, 0);
+  workers.Store(id, 0);
+  EXPECT_EQ(selection.Load(id), std::optional<std::string>(""));
+  EXPECT_EQ(progress.Load(id), std::optional<float>(0));
+  EXPECT_TRUE(workers.LoadInto(id, kept));
+  EXPECT_EQ(kept, 0);
+  EXPECT_TRUE(save->HasCustomString("W1_selection"));
+  EXPECT_TRUE(save->HasCustomFloat("W1_progress"));
+  EXPECT_TRUE(save->HasCustomInt("W1_workers"));
+
+  // Removing forgets its own type only; the object's removal forgets every tag it used.
+  save->SetCustomInt("W1_selection", 3);
+  selection.Remove(id);
+  EXPECT_FALSE(selection.Load(id));
+  EXPECT_EQ(save->GetCustomInt("W1_selection"), 3);
+  id->RemoveAllSubUIDs();
+  EXPECT_FALSE(progress.Load(id));
+  EXPECT_FALSE(workers.Load(id));
+
+  // Without an id or without a world state nothing is kept.
+  UniqueID* none = Make("Rock", "");
+  workers.Store(none, 4);
+  EXPECT_FALSE(workers.Load(none));
+  workers.Store(nullptr, 4);
+  EXPECT_FALSE(workers.Load(nullptr));
+  SaveData::Unload();
+  workers.Store(id, 5);
+  EXPECT_FALSE(workers.Load(id));
+  SaveData::NewGame("uid_test");
+  EXPECT_FALSE(workers.Load(id));
 }

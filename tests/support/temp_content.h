@@ -32,6 +32,12 @@ class TempContent {
     std::ofstream(p) << text;
     engine::Content::ClearCache();
   }
+  // Starts from a copy of a whole content folder (the game's), to change a few files of it.
+  void CopyFrom(const std::string& folder) {
+    std::filesystem::copy(folder, root_,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    engine::Content::ClearCache();
+  }
   const std::string& root() const { return root_; }
 
  private:

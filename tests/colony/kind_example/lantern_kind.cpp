@@ -3,10 +3,12 @@
 #include "colony/content/ItemData.h"
 #include "colony/core/ColonyKinds.h"
 #include "colony/core/SceneNav.h"
+#include "colony/core/SubValue.h"
 #include "colony/core/TheData.h"
 #include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/World.h"
 
 namespace Quarrow::Testing {
@@ -20,9 +22,24 @@ void LanternData::Load(const std::string& folder) { FillRegistry(lantern_list, f
 
 namespace {
 
-RecordMap<LanternRecord>* RecordsOf(SaveData&) {
+constexpr SubValue<std::string> kRecord{"lantern"};
+
+// The records as the world state holds them now: a file may hold anything, and what does not read
+// as a record is no lantern.
+RecordMap<LanternRecord>* RecordsOf(SaveData& save) {
   engine::World* world = engine::World::CurrentOrNull();
-  return world ? &world->Resource<LanternRecords>().records : nullptr;
+  if (!world) return nullptr;
+  RecordMap<LanternRecord>& records = world->Resource<LanternRecords>().records;
+  records.Clear();
+  const std::string suffix = std::string("_") + kRecord.tag();
+  for (const auto& [key, text] : save.unique_strings) {
+    if (key.size() <= suffix.size() || key.compare(key.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+    auto record = std::make_shared<LanternRecord>();
+    const engine::Json json = engine::ParseJsonLimited(text, "lantern record " + key);
+    if (!json.is_discarded() && engine::FromJson(*record, json, "lantern record " + key))
+      records.Set(key.substr(0, key.size() - suffix.size()), record);
+  }
+  return &records;
 }
 
 }  // namespace
@@ -55,15 +72,12 @@ engine::GameObject* Lantern::Create(const std::shared_ptr<LanternData>& data, co
   UniqueID* id = object->GetComponent<UniqueID>();
   if (!id) id = object->AddComponent<UniqueID>();
   id->SetUID(UniqueID::GenerateUniqueID(11, 17));
-  if (SaveData* save = SaveData::Get())
-    if (RecordMap<LanternRecord>* records = RecordsOf(*save)) {
-      auto record = std::make_shared<LanternRecord>();
-      record->id = data->id;
-      record->scene = SceneNav::GetCurrentScene();
-      record->pos = Vector3Data(pos);
-      record->spawned = true;
-      records->Set(id->uid, record);
-    }
+  LanternRecord record;
+  record.id = data->id;
+  record.scene = SceneNav::GetCurrentScene();
+  record.pos = pos;
+  record.spawned = true;
+  kRecord.Store(id, engine::ToJson(record).dump());
   return object;
 }
 
@@ -71,7 +85,7 @@ engine::GameObject* Lantern::Spawn(const std::string& uid, const std::shared_ptr
   engine::World* world = engine::World::CurrentOrNull();
   std::shared_ptr<LanternData> data = record ? LanternData::Get(record->id) : nullptr;
   if (!world || !data || record->scene != SceneNav::GetCurrentScene()) return nullptr;
-  engine::GameObject* object = world->Instantiate(data->template_, record->pos.ToVector(), glm::quat(1, 0, 0, 0));
+  engine::GameObject* object = world->Instantiate(data->template_, record->pos, glm::quat(1, 0, 0, 0));
   if (!object) return nullptr;
   if (Lantern* lantern = object->GetComponent<Lantern>()) lantern->data = data;
   UniqueID* id = object->GetComponent<UniqueID>();

@@ -3,7 +3,8 @@
 // file of the game knows it. A lantern has
 //   - a definition (`LanternData`, content "@type": "LanternData"), loaded by TheData with the
 //     colony's own kinds;
-//   - a record per lantern placed at run time (`LanternRecord`), kept with the world;
+//   - a record per lantern placed at run time (`LanternRecord`), kept in the world state and so in
+//     the .colony file;
 //   - a component (`Lantern`) that CSObject::Create makes from the definition, that the scene start
 //     re-creates from its records (between the spawned objects and the zones), and that the scene
 //     start's "light lanterns" step lights at night.
@@ -12,7 +13,6 @@
 
 #include "colony/content/CraftData.h"
 #include "colony/state/SaveData.h"
-#include "colony/state/Vector3Data.h"
 #include "colony/world/CSObject.h"
 
 namespace Quarrow::Testing {
@@ -36,12 +36,22 @@ class LanternData : public CraftData {
 struct LanternRecord {
   std::string id;
   std::string scene;
-  Vector3Data pos;
+  glm::vec3 pos{0};
   bool spawned = false;
+
+  template <class T>
+  static void Describe(engine::TypeBuilder<T>& t) {
+    t.Field("id", &LanternRecord::id);
+    t.Field("scene", &LanternRecord::scene);
+    t.Field("pos", &LanternRecord::pos);
+    t.Field("spawned", &LanternRecord::spawned);
+  }
 };
 
-// The lanterns' records. The game's own kinds keep theirs in SaveData's dictionaries; this one,
-// which no save file knows, keeps them with the world.
+// The game's own kinds keep their records in SaveData's dictionaries, whose classes the save file
+// fixes. A kind of its own keeps each record in the world state's loose values, as JSON under the
+// "lantern" sub-id of its object, so it goes into the file and comes back with it; at a scene
+// start they are read into this map of the world's, which the re-creation walks.
 struct LanternRecords {
   RecordMap<LanternRecord> records;
 };

@@ -1,4 +1,4 @@
-// The lantern kind of this folder, played through the colony's own scene start.
+// The lantern kind of this folder, played through the colony's own scene start and save file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "colony/save_test_support.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/Files.h"
 #include "support/temp_content.h"
 
 namespace Quarrow::Testing {
@@ -65,10 +66,17 @@ TEST_F(LanternKindTest, DefinitionRecordAndStartStepsPlugInFromTheirOwnFiles) {
   const std::string uid = made->GetComponent<UniqueID>()->uid;
   EXPECT_EQ(UniqueID::GetByID(uid), made) << "registered at once";
 
-  // The scene again: the lantern comes back from its record, under the group of re-created
-  // objects, and the start step lights it at night.
+  // Saved to its .colony file, forgotten, and the scene again, which reads the file: the lantern
+  // comes back from its record, under the group of re-created objects, and the start step lights
+  // it at night.
+  ASSERT_TRUE(TheGame::Get()->Save());
+  ASSERT_TRUE(engine::FileExists(Folder() + "/lanterns.colony"));
+  SaveData::Unload();
   ASSERT_TRUE(world.LoadSceneNow("LanternTest"));
   world.Step(0.1f);
+  ASSERT_TRUE(SaveData::Get());
+  EXPECT_EQ(SaveData::FileLoaded(), "lanterns");
+  EXPECT_TRUE(SaveData::Get()->HasCustomString(uid + "_lantern")) << "the record, read from the file";
   ASSERT_EQ(Lanterns().size(), 1u);
   Lantern* back = Lanterns()[0];
   EXPECT_EQ(back->data, oil);
