@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "colonists_test_support.h"
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/content/ItemData.h"
 
 using namespace Quarrow;

@@ -16,7 +16,7 @@
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/Storage.h"
 #include "colony/ui/AttributeUI.h"
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/ui/ColonistOrders.h"
 #include "colony/ui/ColonistPanel.h"
 #include "colony/ui/ColonyAttributeUI.h"
