@@ -1,7 +1,7 @@
 #include "days/ScenarioManager.h"
 
 #include "days/Bunker.h"
-#include "days/ButtonManager.h"
+#include "days/CardHighlight.h"
 #include "days/DayManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -56,7 +56,7 @@ void ScenarioManager::OnFirstFrame() {
   engine::ui::Button* cards[] = {choiceButton1.get(), choiceButton2.get(), choiceButton3.get()};
   for (int k = 0; k < 3; ++k)
     if (cards[k]) cards[k]->onClick.Add([this, k] { HandleButtonPress(k); }, this);
-  if (ButtonManager* buttons = buttonManager.get()) buttons->ResetButtons();
+  if (CardHighlight* buttons = buttonManager.get()) buttons->ResetButtons();
   if (engine::ui::Text* welcome = welcomeText.get()) {
     if (day() == 1) {
       welcome->SetText(Localized("welcome_text"));
@@ -115,7 +115,7 @@ void ScenarioManager::DisplayScenario() {
 void ScenarioManager::HandleButtonPress(int choiceIndex) {
   const Scenario* s = today();
   if (!s || choiceIndex < 0 || choiceIndex > 2) return;
-  if (ButtonManager* buttons = buttonManager.get()) buttons->ResetButtons();
+  if (CardHighlight* buttons = buttonManager.get()) buttons->ResetButtons();
   pressedButtonIndex = choiceIndex;
   const Choice* choices[] = {&s->choice1, &s->choice2, &s->choice3};
   selectedChoice = *choices[choiceIndex];
@@ -138,7 +138,7 @@ void ScenarioManager::ApplyChoiceEffects() {
 void ScenarioManager::AdvanceToNextDay() {
   if (selectedChoice) ApplyChoiceEffects();
   DisplayScenario();
-  if (ButtonManager* buttons = buttonManager.get()) buttons->ResetButtons();
+  if (CardHighlight* buttons = buttonManager.get()) buttons->ResetButtons();
   if (day() != 1)
     if (engine::ui::Text* welcome = welcomeText.get()) welcome->gameObject().SetActive(false);
 }

@@ -24,13 +24,13 @@ class Sprite;
 class Text;
 }  // namespace engine::ui
 class Bunker;
-class ButtonManager;
+class CardHighlight;
 class DayManager;
 
 class ScenarioManager : public engine::Component {
  public:
   engine::Ref<Bunker> bunker;
-  engine::Ref<ButtonManager> buttonManager;
+  engine::Ref<CardHighlight> buttonManager;
   engine::Ref<DayManager> dayManager;
   engine::Ref<engine::ui::Text> scenarioText, resultText, welcomeText;
   engine::Ref<engine::ui::Button> choiceButton1, choiceButton2, choiceButton3;  // each with an icon image inside
