@@ -25,13 +25,13 @@ class Text;
 }  // namespace engine::ui
 class Bunker;
 class CardHighlight;
-class DayManager;
+class DayClock;
 
 class ScenarioManager : public engine::Component {
  public:
   engine::Ref<Bunker> bunker;
   engine::Ref<CardHighlight> buttonManager;
-  engine::Ref<DayManager> dayManager;
+  engine::Ref<DayClock> dayManager;
   engine::Ref<engine::ui::Text> scenarioText, resultText, welcomeText;
   engine::Ref<engine::ui::Button> choiceButton1, choiceButton2, choiceButton3;  // each with an icon image inside
   std::vector<std::shared_ptr<engine::ui::Sprite>> choiceIcons;                // by ChoiceType value
