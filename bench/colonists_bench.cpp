@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include "colony/behaviour/WorkBasic.h"
 #include "colony/buildings/Gatherable.h"
 #include "colony/buildings/Headquarter.h"
 #include "colony/buildings/Workable.h"
@@ -16,6 +15,7 @@
 #include "colony/content/ColonistData.h"
 #include "colony/content/ColonistSkinData.h"
 #include "colony/content/ItemData.h"
+#include "colony/content/WorkBasic.h"
 #include "colony/core/GameData.h"
 #include "colony/core/TheData.h"
 #include "colony/core/TheGame.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "days/MemberPlaces.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TemplateRef.h"
@@ -24,7 +25,7 @@ namespace engine {
 class GameObject;
 }
 
-class Bunker : public engine::Component {
+class Bunker : public MemberPlaces {
  public:
   using Slot = engine::Ref<engine::GameObject>;
 
@@ -71,7 +72,7 @@ class Bunker : public engine::Component {
 
   // The member (its scene object, carrying a bunker-days Character) into the empty place of its
   // name, shown, at local position 0. False when the name has no place or the place is taken.
-  bool AddCharacterToSpecificSlot(engine::GameObject* member);
+  bool AddCharacterToSpecificSlot(engine::GameObject* member) override;
   // Into the first slot of the row without a child; a full row removes the object ("No").
   // No object: the warning "Item is null, cannot add to slot.", false.
   bool AddItemToSlot(engine::GameObject* item, const std::vector<Slot>& slots);

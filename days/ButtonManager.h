@@ -5,6 +5,7 @@
 // lit until the next day. `button3`, when set, is the third card and is lit the same way.
 #include <string>
 
+#include "days/CardHighlight.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -15,7 +16,7 @@ class Button;
 class DayManager;
 class ScenarioManager;
 
-class ButtonManager : public engine::Component {
+class ButtonManager : public CardHighlight {
  public:
   engine::Ref<DayManager> dayManager;
   engine::Ref<ScenarioManager> scenarioManager;
@@ -26,7 +27,7 @@ class ButtonManager : public engine::Component {
 
   void ButtonPressed(engine::ui::Button* button, const std::string& buttonName);
   // Unlights the remembered card and redisplays the scenario.
-  void ResetButtons();
+  void ResetButtons() override;
 
   void OnFirstFrame() override;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "days/Bunker.h"
-#include "days/CharacterDetailsPanel.h"
+#include "days/MemberDetails.h"
+#include "days/MemberPlaces.h"
 #include "days/NeedBands.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -115,7 +115,7 @@ void Character::ReturnFromExpedition() {
 void Character::OnPointerClick(const engine::ui::PointerEventData&) {
   engine::Log::Info("Character clicked!");
   engine::GameObject* owner = gameObject().world().Find(kPanelOwner);
-  CharacterDetailsPanel* panel = owner ? owner->GetComponent<CharacterDetailsPanel>() : nullptr;
+  MemberDetails* panel = owner ? owner->GetComponent<MemberDetails>() : nullptr;
   if (!panel) {
     engine::Log::Warning(std::string("No CharacterDetailsPanel on \"") + kPanelOwner + "\"");
     return;

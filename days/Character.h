@@ -21,7 +21,7 @@
 namespace engine {
 class SpriteRenderer;
 }
-class Bunker;
+class MemberPlaces;
 
 class Character : public engine::Component, public FamilyMemberState, public engine::ui::PointerClickHandler {
  public:
@@ -38,7 +38,7 @@ class Character : public engine::Component, public FamilyMemberState, public eng
   bool isSick = false;
   bool isInExpedition = false;  // away members are hidden
   bool isAlive = true;
-  engine::Ref<Bunker> bunkerReference;
+  engine::Ref<MemberPlaces> bunkerReference;  // its Bunker
   int32_t daysWithZeroHealth = 0;  // consecutive new days ending with health 0
   glm::vec3 defaultPosition{0};    // where it stood on its first frame
 

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "days/MemberDetails.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -20,7 +21,7 @@ class GameObject;
 }
 class Character;
 
-class CharacterDetailsPanel : public engine::Component {
+class CharacterDetailsPanel : public engine::Component, public MemberDetails {
  public:
   engine::TemplateRef panelTemplate;
   std::vector<engine::Ref<Character>> characters;  // index = member number
@@ -28,13 +29,13 @@ class CharacterDetailsPanel : public engine::Component {
   // Bob's, Betty's and Billy's voices from the music service, taken on the first frame.
   std::vector<std::shared_ptr<engine::AudioClip>> characterSounds;
 
-  void OpenPanel(int index);
+  void OpenPanel(int index) override;
   // Fills the open panel's labels from member `index`.
   void ShowCharacterDetails(int index);
   void ClosePanel();
 
   // The member's number in `characters`; -1 when it is not one of them.
-  int IndexOf(const Character& member) const;
+  int IndexOf(const Character& member) const override;
   engine::GameObject* openPanel() const;
 
   // The centre that keeps a panel of `size` whole on a screen of `screen`, both in pixels. A panel

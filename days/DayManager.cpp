@@ -27,6 +27,8 @@ std::vector<Character*> DayManager::family() const {
   return out;
 }
 
+engine::ui::Button* DayManager::NextDayButton() const { return nextDayButton.get(); }
+
 void DayManager::OnFirstFrame() {
   if (currentDay == 1) engine::Log::Info("day_1_started_EVENT");
   if (engine::ui::Button* button = nextDayButton.get()) button->onClick.Add([this] { AdvanceToNextDay(); }, this);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "days/DayClock.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -31,7 +32,7 @@ class BlinkingLight;
 class Character;
 class ScenarioManager;
 
-class DayManager : public engine::Component, public NewDaySource {
+class DayManager : public DayClock {
  public:
   std::vector<engine::Ref<Character>> characters;  // collected on the first frame
   engine::Ref<ScenarioManager> scenarioManager;
@@ -61,6 +62,7 @@ class DayManager : public engine::Component, public NewDaySource {
   engine::Routine ShowSplashScreen();
 
   engine::CallbackList<>& NewDayEvent() override { return NewDay; }
+  engine::ui::Button* NextDayButton() const override;
   // The family as raw pointers for one call (the save and the rations take them so).
   std::vector<Character*> family() const;
 

@@ -1,8 +1,8 @@
 #include "days/ScenarioManager.h"
 
 #include "days/Bunker.h"
-#include "days/ButtonManager.h"
-#include "days/DayManager.h"
+#include "days/CardHighlight.h"
+#include "days/DayClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -30,8 +30,8 @@ engine::ui::Image* IconOf(engine::ui::Button& button) {
 }  // namespace
 
 int ScenarioManager::day() const {
-  const DayManager* days = dayManager.get();
-  return days ? days->currentDay : 1;
+  const DayClock* days = dayManager.get();
+  return days ? days->GetCurrentDay() : 1;
 }
 
 const Scenario* ScenarioManager::today() const {
@@ -52,11 +52,11 @@ void ScenarioManager::OnFirstFrame() {
           DisplayScenario();
         },
         this);
-  if (DayManager* days = dayManager.get()) days->NewDay.Add([this] { AdvanceToNextDay(); }, this);
+  if (DayClock* days = dayManager.get()) days->NewDayEvent().Add([this] { AdvanceToNextDay(); }, this);
   engine::ui::Button* cards[] = {choiceButton1.get(), choiceButton2.get(), choiceButton3.get()};
   for (int k = 0; k < 3; ++k)
     if (cards[k]) cards[k]->onClick.Add([this, k] { HandleButtonPress(k); }, this);
-  if (ButtonManager* buttons = buttonManager.get()) buttons->ResetButtons();
+  if (CardHighlight* buttons = buttonManager.get()) buttons->ResetButtons();
   if (engine::ui::Text* welcome = welcomeText.get()) {
     if (day() == 1) {
       welcome->SetText(Localized("welcome_text"));
@@ -88,7 +88,7 @@ void ScenarioManager::DisplayScenario() {
   // Past the authored days the player reads nothing rather than the look-up's marker.
   if (!s && story == LocalizationManager::kNotFound) story.clear();
   if (engine::ui::Text* text = scenarioText.get()) text->SetText(story);
-  engine::ui::Button* nextDay = dayManager ? dayManager->nextDayButton.get() : nullptr;
+  engine::ui::Button* nextDay = dayManager ? dayManager->NextDayButton() : nullptr;
   if (!s) {
     engine::Log::Info("No scenario for day " + std::to_string(d) + ": a day without cards");
     ShowCard(choiceButton1.get(), {}, false);
@@ -115,12 +115,12 @@ void ScenarioManager::DisplayScenario() {
 void ScenarioManager::HandleButtonPress(int choiceIndex) {
   const Scenario* s = today();
   if (!s || choiceIndex < 0 || choiceIndex > 2) return;
-  if (ButtonManager* buttons = buttonManager.get()) buttons->ResetButtons();
+  if (CardHighlight* buttons = buttonManager.get()) buttons->ResetButtons();
   pressedButtonIndex = choiceIndex;
   const Choice* choices[] = {&s->choice1, &s->choice2, &s->choice3};
   selectedChoice = *choices[choiceIndex];
   if (dayManager)
-    if (engine::ui::Button* nextDay = dayManager->nextDayButton.get()) nextDay->SetInteractable(true);
+    if (engine::ui::Button* nextDay = dayManager->NextDayButton()) nextDay->SetInteractable(true);
 }
 
 void ScenarioManager::ApplyChoiceEffects() {
@@ -138,7 +138,7 @@ void ScenarioManager::ApplyChoiceEffects() {
 void ScenarioManager::AdvanceToNextDay() {
   if (selectedChoice) ApplyChoiceEffects();
   DisplayScenario();
-  if (ButtonManager* buttons = buttonManager.get()) buttons->ResetButtons();
+  if (CardHighlight* buttons = buttonManager.get()) buttons->ResetButtons();
   if (day() != 1)
     if (engine::ui::Text* welcome = welcomeText.get()) welcome->gameObject().SetActive(false);
 }

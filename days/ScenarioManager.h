@@ -24,14 +24,14 @@ class Sprite;
 class Text;
 }  // namespace engine::ui
 class Bunker;
-class ButtonManager;
-class DayManager;
+class CardHighlight;
+class DayClock;
 
 class ScenarioManager : public engine::Component {
  public:
   engine::Ref<Bunker> bunker;
-  engine::Ref<ButtonManager> buttonManager;
-  engine::Ref<DayManager> dayManager;
+  engine::Ref<CardHighlight> buttonManager;
+  engine::Ref<DayClock> dayManager;
   engine::Ref<engine::ui::Text> scenarioText, resultText, welcomeText;
   engine::Ref<engine::ui::Button> choiceButton1, choiceButton2, choiceButton3;  // each with an icon image inside
   std::vector<std::shared_ptr<engine::ui::Sprite>> choiceIcons;                // by ChoiceType value

@@ -11,12 +11,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Outline.h"
+#include "house/CarRunFeedback.h"
 #include "house/HouseCarStorage.h"
 #include "house/HouseInventory.h"
 #include "house/HouseItem.h"
 #include "house/HouseItemData.h"
 #include "house/HouseSoundManager.h"
-#include "house/HouseUIManager.h"
 
 ENGINE_REGISTER_TYPE(HousePlayerController, "HousePlayerController");
 
@@ -40,7 +40,7 @@ void HousePlayerController::OnCreate() {
 
 void HousePlayerController::OnFirstFrame() {
   engine::World& world = gameObject().world();
-  if (!uiManager) uiManager.Reset(world.FindObjectOfType<HouseUIManager>());
+  if (!uiManager) uiManager.Reset(world.FindObjectOfType<CarRunFeedback>());
   soundManager.Reset(HouseSoundManager::Instance(world));
   if (!carStorage) carStorage.Reset(world.FindObjectOfType<HouseCarStorage>());
   if (!carStorage) engine::Log::Error("HouseCarStorage not found in the scene!");
@@ -108,13 +108,13 @@ void HousePlayerController::TryCollectItem() {
   HouseItem* closest = FindClosestItem();
   HouseInventory* pocket = playerInventory.get();
   if (!closest || !pocket) {
-    if (HouseUIManager* ui = uiManager.get()) ui->ShowPopupMessage("No uncollected item found", kPopupSeconds);
+    if (CarRunFeedback* ui = uiManager.get()) ui->ShowPopupMessage("No uncollected item found", kPopupSeconds);
     return;
   }
   pocket->AddItem(closest);
   closest->Pickup(itemCarryPoint ? itemCarryPoint.get() : &gameObject());
   const std::string name = closest->itemData->itemName;
-  if (HouseUIManager* ui = uiManager.get()) {
+  if (CarRunFeedback* ui = uiManager.get()) {
     ui->UpdateInventoryUI();
     ui->ShowPopupMessage("Collected " + name, kPopupSeconds);
   }
@@ -126,7 +126,7 @@ void HousePlayerController::TryTransferToCar() {
   HouseInventory* pocket = playerInventory.get();
   if (!car || !pocket) return;
   car->TransferItems(*pocket);
-  if (HouseUIManager* ui = uiManager.get()) {
+  if (CarRunFeedback* ui = uiManager.get()) {
     ui->UpdateInventoryUI();
     ui->ShowPopupMessage("Items transferred to car", kPopupSeconds);
   }

@@ -14,18 +14,18 @@ namespace engine {
 class GameObject;
 }
 
+class CarRunFeedback;
 class HouseCarStorage;
 class HouseInventory;
 class HouseItem;
 class HouseSoundManager;
-class HouseUIManager;
 
 class HousePlayerController : public engine::Component {
  public:
   float interactionRange = 2;
   engine::Ref<engine::GameObject> itemCarryPoint;  // parent of carried items; this object when unset
   engine::Ref<HouseInventory> playerInventory;     // made with 4 slots when the player is created
-  engine::Ref<HouseUIManager> uiManager;           // found in the scene
+  engine::Ref<CarRunFeedback> uiManager;           // found in the scene
   bool isAlive = true;
   float safetyZoneRadius = 3;
   engine::CallbackList<> OnPlayerDeath;

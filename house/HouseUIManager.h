@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "house/CarRunFeedback.h"
 
 namespace engine::ui {
 class Button;
@@ -20,7 +21,7 @@ class Text;
 class HouseGameManager;
 class HousePlayerController;
 
-class HouseUIManager : public engine::Component {
+class HouseUIManager : public CarRunFeedback {
  public:
   std::vector<engine::Ref<engine::ui::Image>> inventorySlots;
   engine::Ref<engine::ui::Text> timerText;
@@ -33,12 +34,12 @@ class HouseUIManager : public engine::Component {
   // Clears every slot (no picture, white at half alpha, disabled), then fills the slots in
   // carrying order, each item taking its kind's slotsRequired; items past the last slot are
   // left out.
-  void UpdateInventoryUI();
+  void UpdateInventoryUI() override;
   void UpdateTimerUI();
   void UpdateActionButtonsUI();
   // Shows the message and hides the popup `duration` seconds later; a later message does not
   // put off an earlier hide.
-  void ShowPopupMessage(const std::string& message, float duration);
+  void ShowPopupMessage(const std::string& message, float duration) override;
   void HidePopupMessage();
 
   void OnFirstFrame() override;

@@ -2,6 +2,7 @@
 
 #include "colony/behaviour/ActionGather.h"
 #include "colony/behaviour/AttackActionLink.h"
+#include "colony/behaviour/StopAndStand.h"
 #include "colony/buildings/Gatherable.h"
 #include "colony/characters/Character.h"
 #include "colony/combat/Destructible.h"

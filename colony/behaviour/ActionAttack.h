@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/content/GroupData.h"
 
 namespace Quarrow {

@@ -2,6 +2,7 @@
 
 #include "colony/behaviour/ActionFactory.h"
 #include "colony/behaviour/ActionGather.h"
+#include "colony/behaviour/StopAndStand.h"
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/Factory.h"
 #include "colony/buildings/GatherBuilding.h"

@@ -1,11 +1,12 @@
 #include "colony/behaviour/ActionFactory.h"
 
 #include "colony/behaviour/ActionStore.h"
-#include "colony/behaviour/ColonistActionLink.h"
+#include "colony/behaviour/StopAndStand.h"
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/Factory.h"
 #include "colony/buildings/Storage.h"
 #include "colony/characters/Character.h"
+#include "colony/characters/ColonistActionLink.h"
 #include "colony/world/Interactable.h"
 #include "colony/world/Inventory.h"
 #include "colony/world/Selectable.h"

@@ -5,7 +5,7 @@
 // to the nearest active storage and comes back; the interrupted factory order resumes afterwards.
 #include <string>
 
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/content/ActionBasic.h"
 
 namespace Quarrow {
 

@@ -8,7 +8,7 @@
 // inventory, an item larger than the room left) the resource keeps it and no experience is given.
 #include <string>
 
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/content/ActionBasic.h"
 
 namespace Quarrow {
 

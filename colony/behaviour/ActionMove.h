@@ -3,7 +3,7 @@
 // so on arrival the character chooses the target's own first action; its update runs only when
 // the approach could not start (the target full) and ends the order once the target is gone or
 // reached.
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/content/ActionBasic.h"
 
 namespace Quarrow {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Trades with a trader: opens its shop for the character, which holds the colony's gameplay pause
 // until the player closes it.
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/content/ActionBasic.h"
 
 namespace Quarrow {
 

@@ -1,7 +1,7 @@
 #include "colony/behaviour/ActionSleep.h"
 
-#include "colony/behaviour/ColonistActionLink.h"
 #include "colony/characters/Character.h"
+#include "colony/characters/ColonistActionLink.h"
 #include "engine/core/Time.h"
 
 namespace Quarrow {

@@ -4,7 +4,7 @@
 // as does any other order.
 #include <string>
 
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/content/ActionBasic.h"
 
 namespace Quarrow {
 

@@ -1,5 +1,6 @@
 #include "colony/behaviour/ActionStore.h"
 
+#include "colony/behaviour/StopAndStand.h"
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/Storage.h"
 #include "colony/characters/Character.h"

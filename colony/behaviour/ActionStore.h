@@ -3,7 +3,7 @@
 // inventory goes into the storage's, as much as fits, and the character stands. The storage is
 // held weakly over the wait; one removed meanwhile receives nothing and the character keeps its
 // load.
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/content/ActionBasic.h"
 
 namespace Quarrow {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "colony/behaviour/StopAndStand.h"
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/Storage.h"
 #include "colony/characters/Character.h"

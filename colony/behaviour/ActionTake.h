@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/content/ActionBasic.h"
 
 namespace Quarrow {
 

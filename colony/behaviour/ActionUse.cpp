@@ -1,7 +1,8 @@
 #include "colony/behaviour/ActionUse.h"
 
-#include "colony/behaviour/ColonistActionLink.h"
+#include "colony/behaviour/StopAndStand.h"
 #include "colony/characters/Character.h"
+#include "colony/characters/ColonistActionLink.h"
 #include "colony/world/Inventory.h"
 
 namespace Quarrow {

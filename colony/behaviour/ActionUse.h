@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/content/GroupData.h"
 #include "colony/content/AttributeTypeNames.h"
 #include "colony/state/AttributeType.h"

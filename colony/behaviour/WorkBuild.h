@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "colony/behaviour/ActionBuild.h"
-#include "colony/behaviour/WorkBasic.h"
+#include "colony/content/WorkBasic.h"
 
 namespace Quarrow {
 

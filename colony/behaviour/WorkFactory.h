@@ -1,7 +1,7 @@
 #pragma once
 // Producing: the nearest factory that can produce and wants another worker, worked with the
 // factory's own first doable action.
-#include "colony/behaviour/WorkBasic.h"
+#include "colony/content/WorkBasic.h"
 
 namespace Quarrow {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "colony/behaviour/ActionAttack.h"
-#include "colony/behaviour/WorkBasic.h"
+#include "colony/content/WorkBasic.h"
 
 namespace Quarrow {
 

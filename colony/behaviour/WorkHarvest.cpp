@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "colony/behaviour/WorkSearch.h"
-#include "colony/behaviour/WorkSearchPass.h"
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/Gatherable.h"
 #include "colony/buildings/Workable.h"
@@ -11,6 +10,7 @@
 #include "colony/characters/Character.h"
 #include "colony/characters/Colonist.h"
 #include "colony/characters/ColonistAttribute.h"
+#include "colony/characters/WorkSearchPass.h"
 #include "colony/combat/Destructible.h"
 #include "colony/core/UniqueID.h"
 #include "colony/world/Interactable.h"

@@ -7,7 +7,7 @@
 #include "colony/behaviour/ActionAttack.h"
 #include "colony/behaviour/ActionGather.h"
 #include "colony/behaviour/ActionTake.h"
-#include "colony/behaviour/WorkBasic.h"
+#include "colony/content/WorkBasic.h"
 
 namespace Quarrow {
 

@@ -5,7 +5,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "colony/behaviour/ActionBasic.h"
 #include "colony/characters/CharacterAnimLink.h"
 #include "colony/characters/CharacterAttackLink.h"
 #include "colony/characters/CharacterBonusSource.h"
@@ -13,6 +12,7 @@
 #include "colony/characters/CharacterEquipLink.h"
 #include "colony/characters/CharacterPathfind.h"
 #include "colony/combat/Destructible.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/content/ColonistData.h"
 #include "colony/core/ColonyKinds.h"
 #include "colony/core/PhysicsTool.h"

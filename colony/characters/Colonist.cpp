@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "colony/behaviour/ActionBasic.h"
-#include "colony/behaviour/WorkBasic.h"
 #include "colony/buildings/BuildControls.h"
 #include "colony/characters/Character.h"
 #include "colony/characters/ColonistAttribute.h"
 #include "colony/characters/ColonistManager.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/content/CraftGroupData.h"
 #include "colony/content/ItemData.h"
 #include "colony/content/ItemUseData.h"
 #include "colony/content/RandomPick.h"
+#include "colony/content/WorkBasic.h"
 #include "colony/core/SceneNav.h"
 #include "colony/core/TheAudio.h"
 #include "colony/core/TheGame.h"

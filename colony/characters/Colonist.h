@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "colony/behaviour/ColonistActionLink.h"
 #include "colony/characters/CharacterBonusSource.h"
 #include "colony/characters/CharacterColonistLink.h"
+#include "colony/characters/ColonistActionLink.h"
 #include "colony/characters/ColonistRecordCache.h"
 #include "colony/content/BonusType.h"
 #include "colony/content/ColonistData.h"

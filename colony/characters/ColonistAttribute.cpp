@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "colony/behaviour/ActionBasic.h"
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/House.h"
 #include "colony/characters/Character.h"
 #include "colony/characters/Colonist.h"
 #include "colony/combat/Destructible.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/content/ColonistData.h"
 #include "colony/content/CraftData.h"
 #include "colony/content/ItemUseData.h"

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "colony/behaviour/WorkBasic.h"
-#include "colony/behaviour/WorkSearchPass.h"
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/Factory.h"
 #include "colony/buildings/Gatherable.h"
@@ -13,6 +11,8 @@
 #include "colony/characters/Colonist.h"
 #include "colony/characters/ColonistAttribute.h"
 #include "colony/characters/ColonistManagerChoice.h"
+#include "colony/characters/WorkSearchPass.h"
+#include "colony/content/WorkBasic.h"
 #include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
 #include "colony/world/Interactable.h"

@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "colony/behaviour/ActionBasic.h"
-#include "colony/behaviour/WorkBasic.h"
 #include "colony/characters/Character.h"
 #include "colony/characters/Colonist.h"
 #include "colony/characters/ColonistAttribute.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/content/ColonyQueries.h"
 #include "colony/content/CraftGroupData.h"
 #include "colony/content/ItemData.h"
 #include "colony/content/RandomPick.h"
+#include "colony/content/WorkBasic.h"
 #include "colony/core/ColonyKinds.h"
 #include "colony/core/SceneNav.h"
 #include "colony/core/TheGame.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "colony/content/CSData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -92,9 +91,8 @@ engine::GameObject* ColonyKinds::Create(const std::shared_ptr<CSData>& data, con
                                         const std::optional<glm::quat>& rot) const {
   if (!data) return nullptr;
   const CSData& definition = *data;
-  const std::type_index exact(typeid(definition));
   for (const Creator& creator : creators_)
-    if (creator.type == exact) return creator.create ? creator.create(data, pos, rot) : nullptr;
+    if (creator.is_exact(definition)) return creator.create ? creator.create(data, pos, rot) : nullptr;
   for (const Creator& creator : creators_)
     if (creator.matches(definition)) return creator.create ? creator.create(data, pos, rot) : nullptr;
   return nullptr;

@@ -105,7 +105,7 @@ class ColonyKinds {
   template <class Definition>
   static bool AddDefaultCreator(CreateFn create) {
     return AddDefaultCreatorImpl(
-        {std::type_index(typeid(Definition)),
+        {std::type_index(typeid(Definition)), IsExactly<Definition>,
          [](const CSData& data) { return dynamic_cast<const Definition*>(&data) != nullptr; }, std::move(create)});
   }
 
@@ -118,7 +118,7 @@ class ColonyKinds {
   bool RemoveStep(const std::string& name);
   template <class Definition>
   void SetCreator(CreateFn create) {
-    SetCreatorImpl({std::type_index(typeid(Definition)),
+    SetCreatorImpl({std::type_index(typeid(Definition)), IsExactly<Definition>,
                     [](const CSData& data) { return dynamic_cast<const Definition*>(&data) != nullptr; },
                     std::move(create)});
   }
@@ -132,8 +132,14 @@ class ColonyKinds {
                              const std::optional<glm::quat>& rot) const;
 
  private:
+  // Made where the definition's class is known: the content lies above this folder.
+  template <class Definition>
+  static bool IsExactly(const CSData& data) {
+    return typeid(data) == typeid(Definition);
+  }
   struct Creator {
     std::type_index type;
+    std::function<bool(const CSData&)> is_exact;
     std::function<bool(const CSData&)> matches;
     CreateFn create;
   };

@@ -5,11 +5,11 @@
 #include <map>
 #include <vector>
 
-#include "colony/behaviour/ActionBasic.h"
-#include "colony/behaviour/WorkBasic.h"
 #include "colony/buildings/Construction.h"
 #include "colony/characters/Colonist.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/content/ConstructionData.h"
+#include "colony/content/WorkBasic.h"
 #include "colony/core/TheGame.h"
 #include "colony/sim/ColonyRun.h"
 #include "colony/state/InventoryData.h"

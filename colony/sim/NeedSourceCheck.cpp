@@ -4,7 +4,7 @@
 #include <optional>
 #include <set>
 
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/behaviour/ActionSleep.h"
 #include "colony/content/AttributeData.h"
 #include "colony/content/ItemData.h"

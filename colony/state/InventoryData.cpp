@@ -3,9 +3,6 @@
 #include <climits>
 #include <cstdint>
 
-#include "colony/content/ItemData.h"
-#include "colony/content/ItemSet.h"
-
 namespace Quarrow {
 namespace {
 // Quantities from a file can be anything; sums saturate instead of overflowing.
@@ -19,14 +16,6 @@ InventoryData::CargoSizeOf& CargoLookup() {
 
 void InventoryData::AddItem(const std::string& item, int quantity) {
   SetItem(item, Saturate(static_cast<int64_t>(GetQuantity(item)) + quantity));
-}
-
-void InventoryData::AddItem(const ItemSet& set) {
-  if (set.item) AddItem(set.item->id, set.quantity);
-}
-
-void InventoryData::AddItem(const std::vector<ItemSet>& sets) {
-  for (const ItemSet& set : sets) AddItem(set);
 }
 
 void InventoryData::SetItem(const std::string& item, int quantity) {

@@ -17,7 +17,8 @@ struct InventoryData {
 
   // Adds (or, when negative, takes away) `quantity`.
   void AddItem(const std::string& item, int quantity);
-  // The set's item and quantity; a set without an item adds nothing.
+  // The set's item and quantity; a set without an item adds nothing. These two are defined with
+  // ItemSet (colony/content), as the world state knows no item definitions.
   void AddItem(const ItemSet& set);
   // Each set in order.
   void AddItem(const std::vector<ItemSet>& sets);

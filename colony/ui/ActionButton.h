@@ -3,7 +3,7 @@
 // which the colonist panel and the work lines bind to order it for their colonist.
 #include <memory>
 
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/content/ActionBasic.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

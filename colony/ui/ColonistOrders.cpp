@@ -1,7 +1,7 @@
 #include "colony/ui/ColonistOrders.h"
 
-#include "colony/behaviour/ActionBasic.h"
 #include "colony/characters/Colonist.h"
+#include "colony/content/ActionBasic.h"
 
 namespace Quarrow {
 

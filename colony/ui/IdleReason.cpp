@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "colony/behaviour/ActionGather.h"
-#include "colony/behaviour/WorkBasic.h"
+#include "colony/content/WorkBasic.h"
 #include "colony/behaviour/WorkHarvest.h"
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/Storage.h"

@@ -4,12 +4,12 @@
 #include <string>
 #include <utility>
 
-#include "colony/behaviour/WorkBasic.h"
 #include "colony/behaviour/WorkBuild.h"
 #include "colony/behaviour/WorkFactory.h"
 #include "colony/behaviour/WorkFight.h"
 #include "colony/behaviour/WorkHarvest.h"
 #include "colony/characters/ColonistAttribute.h"
+#include "colony/content/WorkBasic.h"
 #include "colony/ui/ActionButton.h"
 #include "colony/ui/ColonistActivity.h"
 #include "colony/ui/ColonistOrders.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/core/PhysicsTool.h"
 #include "colony/core/UniqueID.h"
 #include "colony/world/Selectable.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "colony/behaviour/ActionAttack.h"
-#include "colony/behaviour/ActionBasic.h"
 #include "colony/behaviour/ActionBuild.h"
 #include "colony/behaviour/ActionFactory.h"
 #include "colony/behaviour/ActionGather.h"
@@ -23,6 +22,7 @@
 #include "colony/buildings/Gatherable.h"
 #include "colony/characters/Character.h"
 #include "colony/characters/CharacterPathfind.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/state/SaveData.h"
 #include "colony/world/Interactable.h"
 #include "colony/world/Inventory.h"

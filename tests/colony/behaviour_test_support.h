@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "colony/behaviour/ActionBasic.h"
-#include "colony/behaviour/ColonistActionLink.h"
 #include "colony/buildings/Construction.h"
 #include "colony/buildings/Gatherable.h"
 #include "colony/buildings/Storage.h"
 #include "colony/characters/Character.h"
+#include "colony/characters/ColonistActionLink.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
 #include "colony/state/SaveData.h"

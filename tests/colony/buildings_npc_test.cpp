@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "buildings_production_test_support.h"
-#include "colony/buildings/NPC.h"
+#include "colony/characters/NPC.h"
 #include "colony/world/CSObject.h"
 
 namespace Quarrow::Testing {

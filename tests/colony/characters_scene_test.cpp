@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "colony/buildings/NPC.h"
 #include "colony/characters/Character.h"
+#include "colony/characters/NPC.h"
 #include "colony/state/SaveData.h"
 #include "colony_scene_test_support.h"
 #include "engine/core/Transform.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "colony/behaviour/ActionBasic.h"
 #include "colony/characters/Character.h"
 #include "colony/characters/CharacterPathfind.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
 #include "colony/world/Interactable.h"

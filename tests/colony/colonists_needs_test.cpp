@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "colonists_test_support.h"
-#include "colony/behaviour/ActionBasic.h"
 #include "colony/characters/ColonistDestructible.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/content/ColonyQueries.h"
 #include "colony/content/ItemData.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "colonists_test_support.h"
-#include "colony/behaviour/ActionBasic.h"
-#include "colony/buildings/Hearth.h"
+#include "colony/content/ActionBasic.h"
+#include "colony/characters/Hearth.h"
 #include "colony/content/ItemData.h"
 
 using namespace Quarrow;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "colonists_test_support.h"
-#include "colony/behaviour/ActionBasic.h"
 #include "colony/combat/Destructible.h"
+#include "colony/content/ActionBasic.h"
 #include "engine/core/Log.h"
 
 using namespace Quarrow;

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "colony/behaviour/WorkBasic.h"
 #include "colony/characters/Character.h"
 #include "colony/characters/Colonist.h"
 #include "colony/characters/ColonistAttribute.h"
 #include "colony/characters/ColonistManager.h"
 #include "colony/characters/ColonyManager.h"
+#include "colony/content/WorkBasic.h"
 #include "colony/core/TheGame.h"
 #include "colony/core/UniqueID.h"
 #include "colony/state/SaveData.h"

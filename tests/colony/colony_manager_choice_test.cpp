@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "colony/behaviour/WorkBasic.h"
 #include "colony/characters/ColonistManagerChoice.h"
+#include "colony/content/WorkBasic.h"
 
 using namespace Quarrow;
 

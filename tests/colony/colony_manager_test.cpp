@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "colonists_test_support.h"
-#include "colony/behaviour/ActionBasic.h"
 #include "colony/buildings/Headquarter.h"
 #include "colony/buildings/Workable.h"
 #include "colony/combat/Destructible.h"
+#include "colony/content/ActionBasic.h"
 
 using namespace Quarrow;
 using namespace Quarrow::Testing;

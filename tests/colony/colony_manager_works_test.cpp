@@ -4,7 +4,7 @@
 
 #include "colony/behaviour/WorkFight.h"
 #include "colony/behaviour/WorkHarvest.h"
-#include "colony/behaviour/WorkSearchPass.h"
+#include "colony/characters/WorkSearchPass.h"
 #include "colony/buildings/Gatherable.h"
 #include "colony/buildings/Headquarter.h"
 #include "colony/buildings/Workable.h"

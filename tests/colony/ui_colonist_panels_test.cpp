@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/behaviour/ActionBuild.h"
 #include "colony/behaviour/ActionGather.h"
 #include "colony/behaviour/ActionMove.h"
@@ -26,6 +26,7 @@
 #include "colony/buildings/Storage.h"
 #include "colony/ui/AttributeUI.h"
 #include "colony/ui/ColonistActivity.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/ui/ColonistOrders.h"
 #include "colony/ui/ColonistPanel.h"
 #include "colony/ui/ColonyAttributeUI.h"

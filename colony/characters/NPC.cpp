@@ -1,9 +1,9 @@
-#include "colony/buildings/NPC.h"
+#include "colony/characters/NPC.h"
 
 #include <algorithm>
 
-#include "colony/behaviour/ActionBasic.h"
 #include "colony/characters/Character.h"
+#include "colony/content/ActionBasic.h"
 #include "colony/content/ItemData.h"
 #include "colony/core/ColonyKinds.h"
 #include "colony/core/SceneNav.h"

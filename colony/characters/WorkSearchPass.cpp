@@ -1,4 +1,4 @@
-#include "colony/behaviour/WorkSearchPass.h"
+#include "colony/characters/WorkSearchPass.h"
 
 namespace Quarrow {
 

@@ -1,4 +1,4 @@
-#include "colony/behaviour/ColonistActionLink.h"
+#include "colony/characters/ColonistActionLink.h"
 
 #include "colony/characters/Character.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,5 @@
-#include "colony/behaviour/ActionBasic.h"
+#include "colony/content/ActionBasic.h"
 
-#include "colony/characters/Character.h"
 #include "colony/core/TheData.h"
 #include "colony/core/TheGame.h"
 
@@ -21,11 +20,6 @@ std::shared_ptr<ActionBasic> ActionBasic::Get(const std::string& id) { return Fi
 float ActionBasic::GameHoursPerSecond() {
   const TheGame* game = TheGame::Get();
   return game ? game->GetGameTimeSpeed() : 0;
-}
-
-void ActionBasic::StopAndStand(Character& character) {
-  character.StopAction();
-  character.StopMove();
 }
 
 }  // namespace Quarrow

@@ -1,4 +1,4 @@
-#include "colony/buildings/Hearth.h"
+#include "colony/characters/Hearth.h"
 
 #include <algorithm>
 #include <glm/glm.hpp>

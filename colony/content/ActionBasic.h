@@ -65,8 +65,6 @@ class ActionBasic : public CSData {
  protected:
   // The colony's game hours per real second (0 without a colony game): progress follows the clock.
   static float GameHoursPerSecond();
-  // "Stop and stand": the character's StopAction, then its StopMove.
-  static void StopAndStand(Character& character);
 };
 
 }  // namespace Quarrow

@@ -1,4 +1,4 @@
-#include "colony/behaviour/WorkBasic.h"
+#include "colony/content/WorkBasic.h"
 
 #include <algorithm>
 
