@@ -259,6 +259,8 @@ TEST_F(UniqueIDTest, ReseedingTheGlobalGeneratorDoesNotRepeatRunTimeIds) {
   const std::string b = UniqueID::NewRuntimeID();
   UniqueID::SeedIds(9);
   EXPECT_EQ(UniqueID::NewRuntimeID(), b);
+}
+
 TEST_F(UniqueIDTest, ASubValueTellsNothingStoredFromAStoredZeroOrEmpty) {
   const Quarrow::SubValue<std::string> selection{"selection"};
   const Quarrow::SubValue<float> progress{"progress"};
