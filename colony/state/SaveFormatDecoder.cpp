@@ -55,7 +55,9 @@ class Decoder {
  public:
   using Item = Nrbf::Stream::Item;
 
-  explicit Decoder(const Nrbf::Stream& s) : s_(s), matches_(s.classCount()) {}
+  // Counting only, texts are not copied and dictionaries keep no entries: the walk only finds
+  // whether the world would fit, so that a file that would not is refused before it takes memory.
+  Decoder(const Nrbf::Stream& s, bool counting) : s_(s), matches_(s.classCount()), counting_(counting) {}
 
   std::shared_ptr<SaveData> Run() {
     const Item& root = s_.item(s_.root());
@@ -123,8 +125,10 @@ class Decoder {
     const Item& text = s_.item(v.object);
     size_t raw = s_.TextSize(text);
     Spend(raw);
+    if (counting_ && text.clean_text) return;
     s_.AssignText(text, out);
     if (out.size() > raw) Spend(out.size() - raw);  // replacement characters
+    if (counting_) out = std::string();
   }
 
   void Read(const Value& v, const MemberType&, AttributeType& out, const Where& w) {
@@ -177,6 +181,7 @@ class Decoder {
             value = std::make_shared<typename V::element_type>();
           }
         }
+        if (counting_) continue;
         if (!out.Add(key, std::move(value))) throw Nrbf::Error(w.Text() + " holds a key twice");
       }
     }
@@ -313,7 +318,28 @@ class Decoder {
   std::unordered_map<int32_t, std::shared_ptr<void>> memo_;
   int shared_ = 0;
   uint64_t budget_ = kMaxDecodedSize;
+  bool counting_ = false;
 };
+
+// Whether the world read from `s` could come near the bound on its size. When no record or
+// collection of the stream is held from two places, every member is read once, so the texts its
+// members refer to, as often as they do, and a fixed cost per member bound what it takes.
+bool MayBeLarge(const Nrbf::Stream& s) {
+  constexpr uint64_t kMemberCost = 256;
+  uint64_t size = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const Nrbf::Stream::Item& o = s.item(static_cast<int32_t>(i));
+    if (o.kind == Object::Kind::String) continue;
+    if (o.holders > 1) return true;
+    for (const Value& v : s.values(o)) {
+      size += kMemberCost;
+      if (v.IsObject() && s.item(v.object).kind == Object::Kind::String)
+        size += 3 * static_cast<uint64_t>(s.TextSize(s.item(v.object)));  // replacement characters included
+    }
+    if (size > kMaxDecodedSize / 2) return true;
+  }
+  return false;
+}
 
 // A dictionary's key comparer, of whatever kind (the generic default, an ordinal or culture
 // string comparer, another run time's own): the game never uses it, so reading ignores it.
@@ -343,7 +369,9 @@ std::shared_ptr<SaveData> Decode(std::string_view bytes, std::string& error) {
     Nrbf::ReadOptions options;
     options.accept_class = IsKnownClass;
     Nrbf::Stream stream = Nrbf::Stream::Parse(bytes, options);
-    return Decoder(stream).Run();
+    // Refused before anything large is built: a world past the bound is found by counting first.
+    if (MayBeLarge(stream)) Decoder(stream, /*counting=*/true).Run();
+    return Decoder(stream, /*counting=*/false).Run();
   } catch (const std::bad_alloc&) {
     error = "out of memory";
   } catch (const std::exception& e) {
