@@ -321,22 +321,22 @@ class Decoder {
   bool counting_ = false;
 };
 
-// Whether the world read from `s` could come near the bound on its size. When no record or
-// collection of the stream is held from two places, every member is read once, so the texts its
-// members refer to, as often as they do, and a fixed cost per member bound what it takes.
+// Whether the world read from `s` could hold its texts past half the bound on its size. When no
+// record or collection of the stream is held from two places, every member is read once, so the
+// texts its members refer to, as often as they do, are all the texts the world holds; everything
+// else it takes is bounded by the file's size.
 bool MayBeLarge(const Nrbf::Stream& s) {
-  constexpr uint64_t kMemberCost = 256;
-  uint64_t size = 0;
+  uint64_t texts = 0;
   for (size_t i = 0; i < s.size(); ++i) {
     const Nrbf::Stream::Item& o = s.item(static_cast<int32_t>(i));
     if (o.kind == Object::Kind::String) continue;
     if (o.holders > 1) return true;
     for (const Value& v : s.values(o)) {
-      size += kMemberCost;
-      if (v.IsObject() && s.item(v.object).kind == Object::Kind::String)
-        size += 3 * static_cast<uint64_t>(s.TextSize(s.item(v.object)));  // replacement characters included
+      if (!v.IsObject() || s.item(v.object).kind != Object::Kind::String) continue;
+      const Nrbf::Stream::Item& text = s.item(v.object);
+      texts += (text.clean_text ? 1 : 3) * static_cast<uint64_t>(s.TextSize(text));  // replacement characters
     }
-    if (size > kMaxDecodedSize / 2) return true;
+    if (texts > kMaxDecodedSize / 2) return true;
   }
   return false;
 }
