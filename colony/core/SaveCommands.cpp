@@ -39,6 +39,8 @@ int Dump(const std::string& name, bool previous) {
   // A save that cannot be read still shows, from its previous generation; say which one this is.
   if (!previous && read.path != path)
     std::fprintf(stderr, "quarrow save: %s; showing the previous save %s\n", read.problem.c_str(), read.path.c_str());
+  else if (!read.problem.empty())  // damaged after it was saved, and nothing better to show
+    std::fprintf(stderr, "quarrow save: %s; showing %s as it is\n", read.problem.c_str(), read.path.c_str());
   read.data->FixData();
   std::string text = SaveDataToJson(*read.data).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   std::printf("%s\n", text.c_str());

@@ -58,7 +58,9 @@ class Decoder {
  public:
   using Item = Nrbf::Stream::Item;
 
-  explicit Decoder(const Nrbf::Stream& s) : s_(s), matches_(s.classCount()) {}
+  // Counting only, texts are not copied and dictionaries keep no entries: the walk only finds
+  // whether the world would fit, so that a file that would not is refused before it takes memory.
+  Decoder(const Nrbf::Stream& s, bool counting) : s_(s), matches_(s.classCount()), counting_(counting) {}
 
   std::shared_ptr<SaveData> Run() {
     const Item& root = s_.item(s_.root());
@@ -136,8 +138,10 @@ class Decoder {
     const Item& text = s_.item(v.object);
     size_t raw = s_.TextSize(text);
     Spend(raw);
+    if (counting_ && text.clean_text) return;
     s_.AssignText(text, out);
     if (out.size() > raw) Spend(out.size() - raw);  // replacement characters
+    if (counting_) out = std::string();
   }
 
   void Read(const Value& v, const MemberType&, AttributeType& out, const Where& w) {
@@ -190,6 +194,7 @@ class Decoder {
             value = std::make_shared<typename V::element_type>();
           }
         }
+        if (counting_) continue;
         if (!out.Add(key, std::move(value))) throw Nrbf::Error(w.Text() + " holds a key twice");
       }
     }
@@ -328,7 +333,28 @@ class Decoder {
   uint64_t budget_ = kMaxDecodedSize;
   static constexpr uint64_t kNotFiniteShown = 8;
   uint64_t not_finite_ = 0;
+  bool counting_ = false;
 };
+
+// Whether the world read from `s` could hold its texts past half the bound on its size. When no
+// record or collection of the stream is held from two places, every member is read once, so the
+// texts its members refer to, as often as they do, are all the texts the world holds; everything
+// else it takes is bounded by the file's size.
+bool MayBeLarge(const Nrbf::Stream& s) {
+  uint64_t texts = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const Nrbf::Stream::Item& o = s.item(static_cast<int32_t>(i));
+    if (o.kind == Object::Kind::String) continue;
+    if (o.holders > 1) return true;
+    for (const Value& v : s.values(o)) {
+      if (!v.IsObject() || s.item(v.object).kind != Object::Kind::String) continue;
+      const Nrbf::Stream::Item& text = s.item(v.object);
+      texts += (text.clean_text ? 1 : 3) * static_cast<uint64_t>(s.TextSize(text));  // replacement characters
+    }
+    if (texts > kMaxDecodedSize / 2) return true;
+  }
+  return false;
+}
 
 // A dictionary's key comparer, of whatever kind (the generic default, an ordinal or culture
 // string comparer, another run time's own): the game never uses it, so reading ignores it.
@@ -358,7 +384,9 @@ std::shared_ptr<SaveData> Decode(std::string_view bytes, std::string& error) {
     Nrbf::ReadOptions options;
     options.accept_class = IsKnownClass;
     Nrbf::Stream stream = Nrbf::Stream::Parse(bytes, options);
-    return Decoder(stream).Run();
+    // Refused before anything large is built: a world past the bound is found by counting first.
+    if (MayBeLarge(stream)) Decoder(stream, /*counting=*/true).Run();
+    return Decoder(stream, /*counting=*/false).Run();
   } catch (const std::bad_alloc&) {
     error = "out of memory";
   } catch (const std::exception& e) {

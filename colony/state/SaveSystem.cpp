@@ -1,8 +1,11 @@
 #include "colony/state/SaveSystem.h"
 
+#include <algorithm>
 #include <new>
+#include <optional>
 #include <set>
 
+#include "colony/state/SaveChecksums.h"
 #include "colony/state/SaveData.h"
 #include "colony/state/SaveDataFormat.h"
 #include "engine/core/Log.h"
@@ -60,10 +63,24 @@ struct FileRead {
   std::string bytes;
   std::string error;  // why it could not be read, naming the file
   bool missing = false;
+  // Read, but its bytes are none that the checksums beside the save name: damaged after it was
+  // written. `data` is kept for when no generation reads as written.
+  bool mismatch = false;
 };
 
+// The checksums beside a save, or nullopt when there are none to check against (an older save, or
+// a list that is itself damaged: `damaged` then says so).
+std::optional<SaveChecksums> ReadChecksums(const std::string& filename, bool* damaged = nullptr) {
+  const std::string path = SaveSystem::GetChecksumPath(filename);
+  if (!engine::FileExists(path)) return std::nullopt;
+  std::optional<std::string> text = engine::ReadFile(path, 4096);
+  std::optional<SaveChecksums> sums = text ? SaveChecksums::Parse(*text) : std::nullopt;
+  if (!sums && damaged) *damaged = true;
+  return sums;
+}
+
 // One file, read and decoded; never throws, logs nothing.
-FileRead ReadOne(const std::string& path) {
+FileRead ReadOne(const std::string& path, const std::optional<SaveChecksums>& sums) {
   FileRead r;
   if (!engine::FileExists(path)) {
     r.missing = true;
@@ -75,6 +92,7 @@ FileRead ReadOne(const std::string& path) {
     r.error = engine::LastFileError();
     return r;
   }
+  r.mismatch = sums && !sums->Matches(*bytes);
   std::string error;
   try {
     r.data = SaveFormat::Decode(*bytes, error);
@@ -85,8 +103,36 @@ FileRead ReadOne(const std::string& path) {
     r.error = "cannot read " + path + ": " + error;
     return r;
   }
+  if (r.mismatch) r.error = path + " does not match its checksum";
   r.bytes = std::move(*bytes);
   return r;
+}
+
+bool Good(const FileRead& r) { return r.data && !r.mismatch; }
+
+// The checksum of the file at `path` when it is a generation the list `sums` knows (or, with no
+// list, whatever it holds: an older save is trusted as it always was).
+std::optional<SaveChecksum> KnownChecksum(const std::string& path, const std::optional<SaveChecksums>& sums) {
+  if (!engine::FileExists(path)) return std::nullopt;
+  std::optional<std::string> bytes = engine::ReadFile(path, SaveSystem::kMaxFileSize);
+  if (!bytes) return std::nullopt;
+  SaveChecksum c = ChecksumOf(*bytes);
+  if (sums && !sums->Contains(c)) return std::nullopt;
+  return c;
+}
+
+// Writes the list beside a save; when that fails, no list at all is better than a stale one
+// (which would make the new save look damaged). False when neither could be done.
+bool WriteChecksums(const std::string& filename, const std::vector<SaveChecksum>& entries) {
+  const std::string path = SaveSystem::GetChecksumPath(filename);
+  if (engine::WriteFileAtomic(path, SaveChecksums(entries).Text())) return true;
+  const std::string error = engine::LastFileError();
+  if (engine::FileExists(path) && !engine::DeleteFile(path)) {
+    engine::Log::Error("Error Saving Data " + error);
+    return false;
+  }
+  engine::Log::Warning("Save checksums not kept: " + error);
+  return true;
 }
 
 // Moves a file that failed to load out of the way of every later save; returns the words that
@@ -128,6 +174,8 @@ std::string SaveSystem::GetPath(const std::string& filename) {
 
 std::string SaveSystem::GetBackupPath(const std::string& filename) { return GetPath(filename) + kBackupExtension; }
 
+std::string SaveSystem::GetChecksumPath(const std::string& filename) { return GetPath(filename) + kChecksumExtension; }
+
 bool SaveSystem::SaveFile(const std::string& filename, const SaveData& data) {
   if (!IsValidFilename(filename)) return false;
   std::string bytes;
@@ -153,12 +201,33 @@ bool SaveSystem::SaveFile(const std::string& filename, const SaveData& data) {
     engine::Log::Error("Save " + path + " cannot be read; moved it to " + *aside + " so that no save writes over it");
   }
   state.kept_unreadable.erase(path);
+  // While the save is replaced, the list names every generation that can be on disk: the new
+  // one, the one it replaces (becoming the previous) and the previous one. A write killed at any
+  // point leaves only files that match it.
+  const std::string sums_path = GetChecksumPath(filename);
+  const std::optional<std::string> sums_before =
+      engine::FileExists(sums_path) ? engine::ReadFile(sums_path, 4096) : std::nullopt;
+  const std::optional<SaveChecksums> sums = sums_before ? SaveChecksums::Parse(*sums_before) : std::nullopt;
+  const SaveChecksum written = ChecksumOf(bytes);
+  std::vector<SaveChecksum> during = {written};
+  const std::optional<SaveChecksum> replaced = KnownChecksum(path, sums);
+  for (const std::optional<SaveChecksum>& c : {replaced, KnownChecksum(GetBackupPath(filename), sums)})
+    if (c && std::find(during.begin(), during.end(), *c) == during.end()) during.push_back(*c);
+  if (!WriteChecksums(filename, during)) return false;
   // A temporary file renamed over the old one: a failed or interrupted write never destroys the
   // last good save, and the save it replaces stays as the previous generation.
   if (!engine::WriteFileAtomic(path, bytes, GetBackupPath(filename))) {
     engine::Log::Error("Error Saving Data " + engine::LastFileError());
+    // The save is as it was, and so is its list (or its lack of one).
+    if (sums_before)
+      engine::WriteFileAtomic(sums_path, *sums_before);
+    else
+      engine::DeleteFile(sums_path);
     return false;
   }
+  std::vector<SaveChecksum> after = {written};
+  if (replaced && *replaced != written) after.push_back(*replaced);
+  WriteChecksums(filename, after);
   return true;
 }
 
@@ -169,16 +238,28 @@ std::shared_ptr<SaveData> SaveSystem::LoadFile(const std::string& filename) {
   const std::string path = GetPath(filename);
   const std::string backup = GetBackupPath(filename);
 
-  FileRead current = ReadOne(path);
-  if (current.data) return current.data;
+  bool sums_damaged = false;
+  const std::optional<SaveChecksums> sums = ReadChecksums(filename, &sums_damaged);
+  if (sums_damaged)
+    engine::Log::Warning("Save checksums " + GetChecksumPath(filename) + " cannot be read; " + path +
+                         " is loaded unchecked");
+  FileRead current = ReadOne(path, sums);
+  if (Good(current)) return current.data;
   std::string problem;
-  if (!current.missing) {
+  // Read, but not as it was saved; a file that does not even read is simply unreadable.
+  const bool damaged = current.data && current.mismatch;
+  if (damaged) {
+    engine::Log::Warning("Save " + path + " does not match its checksum: it was damaged after it was saved; "
+                         "trying its previous save first");
+    problem = "The save \"" + filename + "\" was damaged after it was saved (it does not match its checksum)";
+  } else if (!current.missing) {
     engine::Log::Error("Error Loading Data " + current.error);
     problem = "The save \"" + filename + "\" could not be read (" + current.error + "); " + SetAsideUnreadable(path);
   }
 
-  FileRead previous = ReadOne(backup);
-  if (previous.data) {
+  FileRead previous = ReadOne(backup, sums);
+  if (Good(previous)) {
+    if (damaged) problem += "; " + SetAsideUnreadable(path);
     engine::Log::Warning("Loaded the previous save " + backup + " in place of " + path +
                          (current.missing ? ", which is missing" : ""));
     // The save is its previous generation again, so listings and later loads find it.
@@ -187,6 +268,16 @@ std::shared_ptr<SaveData> SaveSystem::LoadFile(const std::string& filename) {
     state.problem = (problem.empty() ? "The save \"" + filename + "\" was missing" : problem) +
                     "; its previous save was loaded instead";
     return previous.data;
+  }
+  // No generation is as it was saved: one that still reads is better than none.
+  for (FileRead* read : {&current, &previous}) {
+    if (!read->data) continue;
+    const std::string& which = read == &current ? path : backup;
+    engine::Log::Warning("Loaded " + which + " although it does not match its checksum: no save of \"" + filename +
+                         "\" reads as it was saved");
+    state.problem = "The save \"" + filename + "\" was damaged after it was saved; " +
+                    (read == &current ? "it" : "its previous save") + " was loaded as it is";
+    return read->data;
   }
   if (!previous.missing) {
     engine::Log::Error("Error Loading Data " + previous.error);
@@ -208,22 +299,32 @@ SaveSystem::ReadResult SaveSystem::ReadSave(const std::string& filename, bool pr
   }
   const std::string path = GetPath(filename);
   const std::string backup = GetBackupPath(filename);
+  const std::optional<SaveChecksums> sums = ReadChecksums(filename);
+  FileRead current;
   if (!previous) {
-    FileRead current = ReadOne(path);
-    if (current.data) {
+    current = ReadOne(path, sums);
+    if (Good(current)) {
       result.data = std::move(current.data);
       result.path = path;
       return result;
     }
     result.problem = current.missing ? "no file " + path : current.error;
   }
-  FileRead older = ReadOne(backup);
-  if (older.data) {
+  FileRead older = ReadOne(backup, sums);
+  if (Good(older)) {
     result.data = std::move(older.data);
     result.path = backup;
     return result;
   }
   result.problem += (result.problem.empty() ? "" : "; ") + (older.missing ? "no file " + backup : older.error);
+  // No generation as it was saved: one that still reads, damaged, is better than none.
+  if (current.data) {
+    result.data = std::move(current.data);
+    result.path = path;
+  } else if (older.data) {
+    result.data = std::move(older.data);
+    result.path = backup;
+  }
   return result;
 }
 
@@ -234,7 +335,7 @@ bool SaveSystem::DoesFileExist(const std::string& filename) {
 void SaveSystem::DeleteFile(const std::string& filename) {
   if (!IsValidFilename(filename)) return;
   // The previous generation goes too: it would otherwise come back as the save at the next load.
-  for (const std::string& path : {GetPath(filename), GetBackupPath(filename)})
+  for (const std::string& path : {GetPath(filename), GetBackupPath(filename), GetChecksumPath(filename)})
     if (engine::FileExists(path)) engine::DeleteFile(path);
   State().kept_unreadable.erase(GetPath(filename));
 }

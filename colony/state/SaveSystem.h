@@ -11,7 +11,11 @@
 //   kept as NAME.colony.bak (the previous generation), while NAME.colony exists throughout;
 // - a save that cannot be read is never written over: LoadFile moves it aside as
 //   NAME.colony.unreadable-1 (-2, ...), which no listing shows, and falls back to the previous
-//   generation when that one reads.
+//   generation when that one reads;
+// - beside each save, NAME.colony.sum holds the checksums of its generations (SaveChecksums.h): a
+//   save that does not match them was damaged after it was written, so its previous generation
+//   is loaded in its place, and the damaged file is moved aside as the unreadable ones are. A
+//   save without that file (an older one) is read unchecked.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -27,6 +31,8 @@ class SaveSystem {
   static constexpr const char* last_save_id = "last_save_colony";
   // The previous generation of a save: NAME.colony.bak.
   static constexpr const char* kBackupExtension = ".bak";
+  // The checksums of a save's generations: NAME.colony.sum.
+  static constexpr const char* kChecksumExtension = ".sum";
   // Larger files are refused unread: no world state comes near it, and reading one would only
   // cost memory.
   static constexpr size_t kMaxFileSize = size_t{64} << 20;
@@ -42,6 +48,7 @@ class SaveSystem {
   // Paths only: nothing is created.
   static std::string GetPath(const std::string& filename);
   static std::string GetBackupPath(const std::string& filename);
+  static std::string GetChecksumPath(const std::string& filename);
 
   // Writes the whole file or nothing: the previous save stays intact when the write fails, and
   // becomes NAME.colony.bak when it succeeds. False when the name is invalid or the write failed.
@@ -54,7 +61,8 @@ class SaveSystem {
   static const std::string& LastLoadProblem();
 
   // Reads a save without touching the disk (no folder made, nothing moved): the file, or its
-  // previous generation when the file is missing or cannot be read, or `previous` asks for it.
+  // previous generation when the file is missing, cannot be read or does not match its checksum,
+  // or `previous` asks for it; failing both, whichever still reads although damaged.
   struct ReadResult {
     std::shared_ptr<SaveData> data;  // nullptr when nothing could be read
     std::string path;                // the file `data` came from
@@ -63,7 +71,7 @@ class SaveSystem {
   static ReadResult ReadSave(const std::string& filename, bool previous = false);
 
   static bool DoesFileExist(const std::string& filename);
-  // Deletes the save and its previous generation; files moved aside stay.
+  // Deletes the save, its previous generation and their checksums; files moved aside stay.
   static void DeleteFile(const std::string& filename);
   static void SetLastSave(const std::string& filename);
   // The stored name, or "" when there is none.

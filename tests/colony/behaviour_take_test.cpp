@@ -45,7 +45,9 @@ TEST_F(TakeActionTest, AStackLosesExactlyTheUnitsTheInventoryGained) {
     EXPECT_EQ(gained, c.taken);
     EXPECT_EQ(gained + left, c.quantity) << "units conserved";
     EXPECT_EQ(bool(kept), left > 0) << "an emptied stack is gone, one with units left stays";
-    if (kept) EXPECT_EQ(SaveData::Get()->items.GetOr(kept->UID(), nullptr)->quantity, left) << "recorded";
+    if (kept) {
+      EXPECT_EQ(SaveData::Get()->items.GetOr(kept->UID(), nullptr)->quantity, left) << "recorded";
+    }
     EXPECT_TRUE(worker->IsIdle()) << "no storage in reach: it stands with its load";
   }
 }

@@ -222,7 +222,9 @@ TEST_F(BuildWorkTest, WhatIsNoSiteUnderConstructionIsNeitherOfferedNorWorkedNorO
     colonist->current_work = work;
     colonist->work_target.Reset(c.target);
     work->StartWork(colonist);
-    if (!c.target || !c.target->GetComponent<Construction>()) EXPECT_TRUE(colonist->IsIdle());
+    if (!c.target || !c.target->GetComponent<Construction>()) {
+      EXPECT_TRUE(colonist->IsIdle());
+    }
     Manager().SlowUpdate();
     EXPECT_FALSE(colonist->IsWorking());
     EXPECT_EQ(Stock("wood"), 10);

@@ -46,7 +46,9 @@ TEST_F(NewBunkerDays, FourDaysAloneTheSurvivorsLiveRestAndKeepGathering) {
                                               << AttributeTypeName(type);
       EXPECT_GT(needs->GetAttributeValue(AttributeType::Health), 90) << "day " << day << " " << c->GetName();
     }
-    if (day > 1) EXPECT_GT(Gathered(), gathered) << "still gathering on day " << day;
+    if (day > 1) {
+      EXPECT_GT(Gathered(), gathered) << "still gathering on day " << day;
+    }
     gathered = Gathered();
   }
   site = Building("storage");

@@ -21,6 +21,7 @@
 // The sanitizer's run time reports every allocation to hooks installed here.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                                          void (*free_hook)(const volatile void*));
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p);
 #define QUARROW_ALLOCATION_HOOKS 1
 #endif
 
@@ -727,26 +728,59 @@ TEST(SaveFormat, DictionariesReadWhateverTheirComparer) {
 #ifdef QUARROW_ALLOCATION_HOOKS
 std::atomic<bool> watching{false};
 std::atomic<size_t> largest{0};
+// Bytes allocated and not yet freed since watching started, and the most of them at once.
+std::atomic<int64_t> live{0};
+std::atomic<int64_t> most_live{0};
 
 void OnMalloc(const volatile void*, size_t size) {
   if (!watching.load(std::memory_order_relaxed)) return;
   size_t seen = largest.load(std::memory_order_relaxed);
   while (size > seen && !largest.compare_exchange_weak(seen, size)) {
   }
+  int64_t now = live.fetch_add(static_cast<int64_t>(size)) + static_cast<int64_t>(size);
+  int64_t most = most_live.load(std::memory_order_relaxed);
+  while (now > most && !most_live.compare_exchange_weak(most, now)) {
+  }
 }
-void OnFree(const volatile void*) {}
+void OnFree(const volatile void* p) {
+  if (watching.load(std::memory_order_relaxed)) live.fetch_sub(static_cast<int64_t>(__sanitizer_get_allocated_size(p)));
+}
 
 // The largest single allocation that `f` makes.
 size_t LargestAllocation(const std::function<void()>& f) {
   static const int installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
   EXPECT_NE(installed, 0);
   largest = 0;
+  live = 0;
+  most_live = 0;
   watching = true;
   f();
   watching = false;
   return largest;
 }
+
+// The most memory that `f` holds at any one time (freeing what it had before counts as less).
+int64_t PeakMemory(const std::function<void()>& f) {
+  LargestAllocation(f);
+  return most_live;
+}
 #endif
+
+// A file of 8 MiB that names one text of 8 MiB from 60 places is refused before any of the
+// copies it asks for are made, not after a world's worth of them.
+TEST(SaveFormat, AWorldTooLargeIsRefusedBeforeItsMemoryIsTaken) {
+#ifndef QUARROW_ALLOCATION_HOOKS
+  GTEST_SKIP() << "needs the sanitizer's allocation hooks";
+#else
+  for (const auto& [size, uses] : {std::pair{size_t{8} << 20, 60}, std::pair{size_t{1} << 20, 600}}) {
+    const std::string bytes = SharedStringStream(size, uses);
+    std::string error;
+    int64_t peak = PeakMemory([&] { EXPECT_FALSE(SaveFormat::Decode(bytes, error)); });
+    EXPECT_NE(error.find("shared more often"), std::string::npos) << error;
+    EXPECT_LE(peak, static_cast<int64_t>(4 * bytes.size())) << size << " x " << uses;
+  }
+#endif
+}
 
 TEST(SaveFormat, CountsThatTheFileClaimsReserveNothing) {
 #ifndef QUARROW_ALLOCATION_HOOKS

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <random>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
+#include <sys/syscall.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -98,7 +101,7 @@ TEST_F(SaveSystemTest, ANameThatIsNotTextIsNeitherWrittenNorRemembered) {
     EXPECT_FALSE(SaveData::Save(bad, SaveData::GetShared())) << bad;
     EXPECT_EQ(SaveSystem::GetLastSave(), "player") << bad;
   }
-  EXPECT_EQ(SaveFolderFiles(), std::vector<std::string>{"player.colony"});
+  EXPECT_EQ(SaveFolderFiles(), (std::vector<std::string>{"player.colony", "player.colony.sum"}));
 }
 
 TEST_F(SaveSystemTest, ListingSkipsFilesWhoseNameIsNoSaveName) {
@@ -113,7 +116,7 @@ TEST_F(SaveSystemTest, SavingPlayerWritesTheFileAndRemembersTheName) {
   ASSERT_TRUE(SaveData::Save("player", SaveData::GetShared()));
   EXPECT_EQ(SaveSystem::GetPath("player"), Folder() + "/player.colony");
   EXPECT_TRUE(engine::FileExists(Folder() + "/player.colony"));
-  EXPECT_EQ(SaveFolderFiles(), std::vector<std::string>{"player.colony"});  // no temporary left
+  EXPECT_EQ(SaveFolderFiles(), (std::vector<std::string>{"player.colony", "player.colony.sum"}));  // no temporary left
   engine::Preferences::Reload();  // the name is on disk, not only in memory
   EXPECT_EQ(engine::Preferences::GetString("last_save_colony"), "player");
   EXPECT_EQ(SaveSystem::GetLastSave(), "player");
@@ -195,7 +198,7 @@ TEST_F(SaveSystemTest, AFailedWriteReturnsFalseAndKeepsTheLastSaveName) {
   EXPECT_FALSE(SaveData::Save("blocked", SaveData::GetShared()));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error Saving Data "));
   EXPECT_EQ(SaveSystem::GetLastSave(), "player");
-  EXPECT_EQ(SaveFolderFiles(), std::vector<std::string>{"player.colony"});  // temporary removed
+  EXPECT_EQ(SaveFolderFiles(), (std::vector<std::string>{"player.colony", "player.colony.sum"}));  // temporary removed
   // The world in memory is still the current one.
   EXPECT_EQ(SaveData::FileLoaded(), "blocked");
   rmdir((Folder() + "/blocked.colony").c_str());
@@ -239,7 +242,7 @@ TEST_F(SaveSystemTest, AnInterruptedSaveKeepsThePreviousFile) {
   EXPECT_FALSE(saved);
   EXPECT_FALSE(other_saved);
   EXPECT_EQ(ReadSave("player"), before);
-  EXPECT_EQ(SaveFolderFiles(), std::vector<std::string>{"player.colony"});
+  EXPECT_EQ(SaveFolderFiles(), (std::vector<std::string>{"player.colony", "player.colony.sum"}));
   EXPECT_EQ(SaveSystem::GetLastSave(), "player");
 
   // Without the limit the same save goes through.
@@ -380,7 +383,25 @@ TEST_F(SaveSystemTest, APreviousGenerationThatCannotBeReadEitherIsKeptToo) {
   EXPECT_EQ(engine::ReadFile(path + ".unreadable-1"), "bad");
   EXPECT_EQ(engine::ReadFile(backup + ".unreadable-1"), "worse");
   EXPECT_NE(SaveSystem::LastLoadProblem().find("previous save could not be read either"), std::string::npos);
-  EXPECT_TRUE(SaveFolderFiles() == (std::vector<std::string>{"colony.colony.bak.unreadable-1", "colony.colony.unreadable-1"}));
+  EXPECT_TRUE(SaveFolderFiles() == (std::vector<std::string>{"colony.colony.bak.unreadable-1", "colony.colony.sum",
+                                                              "colony.colony.unreadable-1"}));
+}
+
+// Whether file permissions keep this process from reading `path`.
+bool PermissionsDenyReading(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) close(fd);
+  return fd < 0 && errno == EACCES;
+}
+
+// Gives up, for this process, the capabilities by which the super-user reads and searches any
+// file whatever its permissions; the user stays the same, so it still owns its folders.
+bool DropPermissionOverride() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct caps[2]{};
+  if (syscall(SYS_capget, &header, caps) != 0) return false;
+  for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) caps[cap / 32].effective &= ~(1u << (cap % 32));
+  return syscall(SYS_capset, &header, caps) == 0;
 }
 
 TEST_F(SaveSystemTest, ASaveUnreadableByItsPermissionsIsMovedAsideToo) {
@@ -389,27 +410,30 @@ TEST_F(SaveSystemTest, ASaveUnreadableByItsPermissionsIsMovedAsideToo) {
   const std::string bytes = engine::ReadFile(path).value();
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
   SaveData::Unload();
-  // The super-user reads any file; the load then runs as another user, in a child process.
-  const bool as_other_user = geteuid() == 0;
-  const std::string folder = Folder();
-  if (as_other_user) {
-    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
-  }
   auto load = [] { return !SaveSystem::LoadFile("locked") && SaveSystem::LastLoadProblem().find("locked.colony.unreadable-1") != std::string::npos; };
   bool moved = false;
-  if (as_other_user) {
+  if (PermissionsDenyReading(path)) {
+    moved = load();
+  } else {
+    // The super-user (and whoever may override file permissions) reads the file anyway: the load
+    // runs in a child process that gave that up. Switching to another user instead would fail
+    // wherever that user cannot reach the data folder.
+    constexpr int kCannotDeny = 77;
     pid_t child = fork();
+    ASSERT_GE(child, 0);
     if (child == 0) {
       engine::Log::SetConsoleEnabled(false);
-      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+      if (!DropPermissionOverride() || !PermissionsDenyReading(path)) _exit(kCannotDeny);
       _exit(load() ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    moved = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    chmod(folder.c_str(), 0700);
-  } else {
-    moved = load();
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotDeny) {
+      chmod(path.c_str(), 0600);
+      GTEST_SKIP() << "file permissions cannot keep this process from reading a file here";
+    }
+    moved = WEXITSTATUS(status) == 0;
   }
   EXPECT_TRUE(moved);
   EXPECT_FALSE(engine::FileExists(path));
@@ -481,7 +505,7 @@ TEST_F(SaveSystemTest, EachSaveKeepsThePreviousOneAndDeleteRemovesBoth) {
       EXPECT_EQ(previous.path, SaveSystem::GetBackupPath("colony"));
     }
   }
-  EXPECT_EQ(SaveFolderFiles(), (std::vector<std::string>{"colony.colony", "colony.colony.bak"}));
+  EXPECT_EQ(SaveFolderFiles(), (std::vector<std::string>{"colony.colony", "colony.colony.bak", "colony.colony.sum"}));
   SaveSystem::DeleteFile("colony");
   EXPECT_EQ(SaveFolderFiles(), std::vector<std::string>{});
   SaveData::Unload();
@@ -552,8 +576,13 @@ TEST_F(SaveSystemTest, KilledWritersNeverCostTheLastGoodSave) {
   for (int w = 0; w < kWriters; ++w) {
     expected_files.push_back(name_of(w) + ".colony");
     expected_files.push_back(name_of(w) + ".colony.bak");
+    expected_files.push_back(name_of(w) + ".colony.sum");
   }
   std::sort(expected_files.begin(), expected_files.end());
+
+  // Written before the writers start: every one of them may be killed before its first flush.
+  engine::Preferences::SetInt("day", 1);
+  ASSERT_TRUE(engine::Preferences::Flush());
 
   int kills_after_a_save = 0, temporaries_left = 0;
   for (int round = 0; round < kRounds; ++round) {
@@ -607,12 +636,18 @@ TEST_F(SaveSystemTest, KilledWritersNeverCostTheLastGoodSave) {
       ASSERT_GE(previous, 1) << "round " << round;
       ASSERT_LE(previous, on_disk) << "round " << round;
 
+      // The checksums beside the save name whatever generations the kill left: it loads as saved.
+      std::shared_ptr<SaveData> loaded = SaveSystem::LoadFile(name_of(w));
+      ASSERT_TRUE(loaded) << "round " << round;
+      EXPECT_EQ(loaded->day, on_disk) << "round " << round;
+      EXPECT_EQ(SaveSystem::LastLoadProblem(), "") << "round " << round;
+
       day[w] = on_disk + 1;
       world->day = day[w];
       ASSERT_TRUE(SaveSystem::SaveFile(name_of(w), *world));
     }
     engine::Preferences::Reload();
-    EXPECT_GE(engine::Preferences::GetInt("day"), 2) << "round " << round;  // read, not set aside as corrupt
+    EXPECT_GE(engine::Preferences::GetInt("day"), 1) << "round " << round;  // read, not set aside as corrupt
     engine::Preferences::SetInt("round", round);
     ASSERT_TRUE(engine::Preferences::Flush());
     ASSERT_EQ(engine::ListFiles(engine::PersistentDataPath()), expected_files) << "round " << round;

@@ -252,7 +252,7 @@ TEST_F(TheGameTest, SavedRunTimeObjectsComeBackInKindOrder) {
   };
   // Each kind in its own slot, added here in reverse: the slots decide the order, not who came first.
   ColonyKinds& kinds = ColonyKinds::Of(world);
-  for (const std::string& name : {"spawned objects", "items"}) kinds.RemoveStep(name);
+  for (const char* name : {"spawned objects", "items"}) kinds.RemoveStep(name);
   int panel_refreshes = 0;
   kinds.SetStep(ColonyKinds::VisitAll<SaveCharacterData>(
       "restore characters", StartPhase::FirstFrame, StartOrder::kRestoreCharacters,

@@ -58,7 +58,6 @@ class GlDevice : public GraphicsDevice {
   unsigned instance_buffer_ = 0;
   size_t instance_capacity_ = 0;
   unsigned quad_vao_ = 0, quad_buffer_ = 0;
-  size_t quad_capacity_ = 0;
   unsigned shadow_fbo_ = 0, shadow_texture_ = 0;
   int shadow_size_ = 2048;
   unsigned target_fbo_ = 0, target_color_ = 0, target_depth_ = 0;
