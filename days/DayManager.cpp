@@ -62,6 +62,11 @@ void DayManager::AdvanceToNextDay() {
   ResetLights();
 }
 
+void DayManager::RestoreDay(int32_t day) {
+  SetCurrentDay(day);
+  UpdateDayDisplay();
+}
+
 void DayManager::ContinueAdvanceToNextDay() {
   if (splash_) StopRoutine(splash_);
   splash_ = StartRoutine(ShowSplashScreen());

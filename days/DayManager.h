@@ -57,6 +57,7 @@ class DayManager : public DayClock {
   // Clamped to 1 .. GameData::kLastDay.
   void SetCurrentDay(int32_t day);
   int32_t GetCurrentDay() const override { return currentDay; }
+  void RestoreDay(int32_t day) override;
   // Only the alpha of the splash image and of its text.
   void SetSplashScreenAlpha(float alpha);
   engine::Routine ShowSplashScreen();

@@ -7,7 +7,7 @@
 
 #include "days/Bunker.h"
 #include "days/Character.h"
-#include "days/DayManager.h"
+#include "days/DayClock.h"
 #include "days/ScenarioManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -35,17 +35,17 @@ void GameSaveManager::OnRemove() {
 void GameSaveManager::OnSceneLoaded(const std::string& scene) {
   if (instance.get() != this || scene != kScene) return;
   engine::World& world = gameObject().world();
-  DayManager* days = world.FindObjectOfType<DayManager>();
+  DayClock* days = world.FindObjectOfType<DayClock>();
   std::vector<Character*> family = world.FindObjectsOfType<Character>(true);
   if (!days || family.empty()) return;
   LoadGame(days, family, world.FindObjectOfType<ScenarioManager>(), world.FindObjectOfType<Bunker>());
 }
 
-bool GameSaveManager::SaveGame(DayManager* dayManager, const std::vector<Character*>& characters,
+bool GameSaveManager::SaveGame(DayClock* dayManager, const std::vector<Character*>& characters,
                                ScenarioManager* scenarioManager, Bunker* bunker) {
   engine::Log::Info("SaveGame called");
   GameData data;
-  data.currentDay = dayManager ? dayManager->currentDay : 1;
+  data.currentDay = dayManager ? dayManager->GetCurrentDay() : 1;
   data.scenarioData.currentDay = data.currentDay;
   if (scenarioManager && scenarioManager->resultText) data.scenarioData.resultText = scenarioManager->resultText->text;
   if (bunker) {
@@ -158,7 +158,7 @@ void Reconcile(Bunker& bunker, int have, int wanted, int freeSlots, void (Bunker
 
 }  // namespace
 
-void GameSaveManager::LoadGame(DayManager* dayManager, const std::vector<Character*>& characters,
+void GameSaveManager::LoadGame(DayClock* dayManager, const std::vector<Character*>& characters,
                                ScenarioManager* scenarioManager, Bunker* bunker) {
   engine::Log::Info("LoadGame called");
   GameData data;
@@ -169,8 +169,7 @@ void GameSaveManager::LoadGame(DayManager* dayManager, const std::vector<Charact
   }
   gameData = data;
   if (dayManager && present.currentDay) {
-    dayManager->SetCurrentDay(data.currentDay);
-    dayManager->UpdateDayDisplay();
+    dayManager->RestoreDay(data.currentDay);
   }
   if (scenarioManager && scenarioManager->resultText && present.resultText)
     scenarioManager->resultText->SetText(data.scenarioData.resultText);

@@ -29,7 +29,7 @@
 
 class Bunker;
 class Character;
-class DayManager;
+class DayClock;
 class ScenarioManager;
 
 class GameSaveManager : public engine::Component {
@@ -43,9 +43,9 @@ class GameSaveManager : public engine::Component {
   GameData gameData;  // the last saved or loaded game
 
   // False when the save could not be written (the preference store did not flush).
-  bool SaveGame(DayManager* dayManager, const std::vector<Character*>& characters, ScenarioManager* scenarioManager,
+  bool SaveGame(DayClock* dayManager, const std::vector<Character*>& characters, ScenarioManager* scenarioManager,
                 Bunker* bunker);
-  void LoadGame(DayManager* dayManager, const std::vector<Character*>& characters, ScenarioManager* scenarioManager,
+  void LoadGame(DayClock* dayManager, const std::vector<Character*>& characters, ScenarioManager* scenarioManager,
                 Bunker* bunker);
 
   // The stored save, after the recovery above; false when there is none to apply.
