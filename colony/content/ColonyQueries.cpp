@@ -53,6 +53,25 @@ bool ColonyQueries::HasCost(const CraftCostData& cost, int multiply) {
   return has;
 }
 
+CostPlan ColonyQueries::PlanCost(const CraftCostData& cost, int multiply) {
+  const ColonyQueries* q = Current();
+  if (q && q->plan_cost) return q->plan_cost(cost, multiply);
+  CostPlan plan;
+  auto mark = [&plan](std::vector<int64_t>& missing, bool has, int need) {
+    missing.push_back(has ? 0 : std::max(need, 0));
+    plan.complete = plan.complete && has;
+  };
+  for (const auto& [item, quantity] : cost.items) {
+    const int need = MulClamped(multiply, quantity);
+    mark(plan.items_missing, item && HasItem(*item, need), need);
+  }
+  for (const auto& [group, quantity] : cost.fillers) {
+    const int need = MulClamped(multiply, quantity);
+    mark(plan.fillers_missing, group && HasItemGroup(*group, need), need);
+  }
+  return plan;
+}
+
 int ColonyQueries::CountBuildings(const ConstructionData& kind) {
   const ColonyQueries* q = Current();
   return q && q->count_buildings ? q->count_buildings(kind) : 0;

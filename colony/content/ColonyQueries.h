@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "colony/content/CostPlan.h"
+
 namespace engine {
 class World;
 }
@@ -30,6 +32,10 @@ struct ColonyQueries {
   // in a filler's group pays the filler only with what its own entry leaves); unfilled: asked
   // entry by entry of the two above.
   std::function<bool(const CraftCostData& cost, int multiply)> has_cost;
+  // How the global inventory would pay `multiply` times the cost, as `has_cost` counts it: what a
+  // cost display marks as missing. Unfilled: entry by entry of `has_item` and `has_item_group`,
+  // an entry not held missing whole.
+  std::function<CostPlan(const CraftCostData& cost, int multiply)> plan_cost;
   // Completed buildings of the kind, counted with the kinds that list it among their equivalents.
   std::function<int(const ConstructionData& kind)> count_buildings;
   // Whether a technology is completed; nullopt when `data` is not a technology.
@@ -50,6 +56,7 @@ struct ColonyQueries {
   static bool HasItem(const ItemData& item, int quantity);
   static bool HasItemGroup(const GroupData& group, int quantity);
   static bool HasCost(const CraftCostData& cost, int multiply);
+  static CostPlan PlanCost(const CraftCostData& cost, int multiply);
   static int CountBuildings(const ConstructionData& kind);
   static std::optional<bool> TechCompleted(const CraftData& data);
   static std::vector<std::string> LivingNames();

@@ -44,22 +44,29 @@ CostPlan CostPlan::Make(const CraftCostData& cost, int multiply,
   };
 
   for (const auto& [item, q] : cost.items) {
+    plan.items_missing.push_back(0);
     if (!item) continue;
     const int64_t need = std::max<int64_t>(int64_t{multiply} * q, 0);
     Stock& s = pool[index_of(item)];
     const int64_t take = std::min(need, s.held - s.used);
     s.used += take;
+    plan.items_missing.back() = need - take;
     if (take < need) plan.complete = false;
   }
 
   struct Share {
     const GroupData* group;
     int64_t missing;
+    size_t entry;                 // in cost.fillers
     std::vector<size_t> members;  // pool indices, paying order
   };
   std::vector<Share> shares;
-  for (const auto& [group, q] : cost.fillers)
-    if (group && int64_t{multiply} * q > 0) shares.push_back({group.get(), int64_t{multiply} * q, {}});
+  plan.fillers_missing.assign(cost.fillers.size(), 0);
+  size_t entry = 0;
+  for (const auto& [group, q] : cost.fillers) {
+    if (group && int64_t{multiply} * q > 0) shares.push_back({group.get(), int64_t{multiply} * q, entry, {}});
+    ++entry;
+  }
   if (!shares.empty()) {
     const std::vector<std::shared_ptr<ItemData>> order = PayingOrder();
     for (Share& share : shares)
@@ -128,6 +135,7 @@ CostPlan CostPlan::Make(const CraftCostData& cost, int multiply,
     if (shares[start].missing > 0) plan.complete = false;
   }
 
+  for (const Share& share : shares) plan.fillers_missing[share.entry] = share.missing;
   for (size_t i = 0; i < pool.size(); ++i) {
     int64_t total = pool[i].used;
     for (size_t g = 0; g < shares.size(); ++g) total += flow[g][i];

@@ -18,6 +18,10 @@ struct CraftCostData;
 struct CostPlan {
   // Every unit of the cost is covered.
   bool complete = true;
+  // Units of each entry left uncovered, in the cost's order (0 for an entry asking nothing), so a
+  // display marks exactly the entries the payment cannot cover.
+  std::vector<int64_t> items_missing;
+  std::vector<int64_t> fillers_missing;
   // Units to take per item (its own entry and its group shares together), as far as held.
   std::vector<std::pair<std::shared_ptr<ItemData>, int64_t>> take;
 

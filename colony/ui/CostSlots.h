@@ -1,6 +1,7 @@
 #pragma once
 // The cost of a craft laid out on a row of craft slots: its items, then its item groups, each with
-// its quantity (white when the global inventory holds that many, red when not), then, when asked,
+// its quantity (white when the colony's payment plan covers that entry, each unit of the global
+// stock counted once, red when not), then, when asked,
 // each required definition with no quantity, at half alpha while it is not met. Entries past the
 // last slot are dropped; slots left over are hidden.
 #include <vector>

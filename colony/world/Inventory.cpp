@@ -58,12 +58,13 @@ const bool stock_answers_added = ColonyQueries::AddDefault([](ColonyQueries& q) 
     return (map ? map->GetQuantity(item.id) : 0) >= quantity;
   };
   q.has_item_group = [](const GroupData& group, int quantity) { return CountInGlobal(&group) >= quantity; };
-  q.has_cost = [](const CraftCostData& cost, int multiply) {
+  q.plan_cost = [](const CraftCostData& cost, int multiply) {
     const InventoryData* map = PeekMap(SaveData::kGlobalInventory);
     return CostPlan::Make(cost, multiply, [map](const ItemData& item) {
-             return int64_t{map ? map->GetQuantity(item.id) : 0};
-           }).complete;
+      return int64_t{map ? map->GetQuantity(item.id) : 0};
+    });
   };
+  q.has_cost = [plan = q.plan_cost](const CraftCostData& cost, int multiply) { return plan(cost, multiply).complete; };
 });
 
 }  // namespace

@@ -4,8 +4,10 @@
 // panel with destroy and quick destroy, the destroy confirmation, and the right click.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,6 +75,10 @@ class BuildingPanelsScreenTest : public BuildingTest {
         "craft_requirements": ["buildings/store"], "craft_duration": 1, "equivalents": ["buildings/hut"] })");
     asset("buildings/shed", R"({ "@type": "ConstructionData", "id": "shed", "title": "Shed", "template": "Store",
         "craftable": false })");
+    // Bolts are metal and parts, and a metal share spends them before scrap.
+    asset("groups/parts", R"({ "@type": "GroupData", "id": "parts", "title": "Parts" })");
+    asset("items/bolt", R"({ "@type": "ItemData", "id": "bolt", "title": "Bolt", "priority": 0,
+        "groups": ["groups/metal", "groups/parts"] })");
     for (const char* name : kScreenTemplates) content.Write(std::string("templates/") + name + ".json", PackagedTemplate(name));
     SaveData::NewGame("panels");
     Open();
@@ -229,6 +235,71 @@ TEST_F(BuildingPanelsScreenTest, EveryRefusalDisablesTheButtonAndSaysWhyAndARefu
   EXPECT_EQ(Ask("store"), "No free slot\nNot enough resources") << "every reason, one a line";
   EXPECT_EQ(Ask("forge"), "") << "the store it needs stands, and it costs nothing";
   EXPECT_TRUE(info->build_button->interactable);
+}
+
+// A cost slot is red exactly when the payment cannot cover its entry, each unit counted once
+// (the cost's own items first, then the groups from what is left), on the build and the upgrade
+// information alike, and the panels refuse exactly when a slot is red.
+TEST_F(BuildingPanelsScreenTest, ACostSlotIsRedExactlyWhenThePaymentCannotCoverIt) {
+  struct Case {
+    const char* what;
+    std::map<std::string, int> stock;
+    std::vector<std::pair<std::string, int>> items, groups;
+    std::vector<std::string> shown;  // "id quantity", with " red" when not covered
+  };
+  const Case cases[] = {
+      {"an item held", {{"wood", 4}}, {{"wood", 4}}, {}, {"wood 4"}},
+      {"an item short", {{"wood", 3}}, {{"wood", 4}}, {}, {"wood 4 red"}},
+      {"a group from two members", {{"scrap", 1}, {"bolt", 1}}, {}, {{"metal", 2}}, {"metal 2"}},
+      {"a group short", {{"scrap", 1}}, {}, {{"metal", 2}}, {"metal 2 red"}},
+      {"an item and its group, enough for both", {{"scrap", 4}}, {{"scrap", 2}}, {{"metal", 2}},
+       {"scrap 2", "metal 2"}},
+      {"an item and its group, enough for the item", {{"scrap", 2}}, {{"scrap", 2}}, {{"metal", 2}},
+       {"scrap 2", "metal 2 red"}},
+      {"an item and its group, short of both", {{"scrap", 1}}, {{"scrap", 2}}, {{"metal", 2}},
+       {"scrap 2 red", "metal 2 red"}},
+      {"two groups sharing an item, paid by moving one onto its other member", {{"scrap", 2}, {"bolt", 2}}, {},
+       {{"metal", 2}, {"parts", 2}}, {"metal 2", "parts 2"}},
+      {"two groups sharing an item, one unit short", {{"bolt", 3}}, {}, {{"metal", 2}, {"parts", 2}},
+       {"metal 2", "parts 2 red"}},
+  };
+  Construction* hut = PlaceAndBuild("hut");
+  std::shared_ptr<ConstructionData> shed = Kind("shed");
+  BuildInfoPanel* build = BuildInfoPanel::Get();
+  UpgradeInfoPanel* upgrade = UpgradeInfoPanel::Get();
+  ASSERT_TRUE(hut && shed && build && upgrade);
+  auto shown = [](const std::vector<engine::Ref<CraftSlot>>& slots) {
+    std::vector<std::string> out;
+    for (const engine::Ref<CraftSlot>& s : slots)
+      if (s && s->active)
+        out.push_back((s->item ? s->item->id : s->group ? s->group->id : "?") + " " + s->quantity->text +
+                      (s->quantity->color == engine::Color::Red() ? " red" : ""));
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* id : {"wood", "scrap", "bolt"}) {
+      auto it = c.stock.find(id);
+      Inventory::GetGlobal()->AddItem(ItemData::Get(id).get(), (it == c.stock.end() ? 0 : it->second) - Stock(id));
+    }
+    shed->craft_items.clear();
+    for (const auto& [id, q] : c.items) shed->craft_items.push_back({ItemData::Get(id), q});
+    shed->craft_items_groups.clear();
+    for (const auto& [id, q] : c.groups)
+      shed->craft_items_groups.push_back({engine::Content::Load<GroupData>("groups/" + id), q});
+    MainBar::instance->OnClickBuild();
+    Frames(1);
+    build->ShowBuilding(shed);
+    upgrade->ShowUpgrade(hut, shed);
+    Frames(1);
+    EXPECT_EQ(shown(build->cost_slots), c.shown);
+    EXPECT_EQ(shown(upgrade->cost_slots), c.shown);
+    const bool all_covered = std::none_of(c.shown.begin(), c.shown.end(),
+                                          [](const std::string& s) { return s.ends_with(" red"); });
+    EXPECT_EQ(shed->HasCraftCost(), all_covered);
+    EXPECT_EQ(upgrade->build_button->interactable, all_covered);
+    EXPECT_EQ(build->reason->text.find("Not enough resources") == std::string::npos, all_covered);
+  }
 }
 
 TEST_F(BuildingPanelsScreenTest, BuildingPlacesASiteShowsItsProgressAndClosesTheMenu) {
