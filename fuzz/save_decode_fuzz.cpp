@@ -7,6 +7,12 @@
 
 #include "colony/state/NrbfModel.h"
 #include "colony/state/SaveDataFormat.h"
+#include "engine/core/Log.h"
+
+namespace {
+// The decoder's warnings of replaced values would drown the fuzzer's own output.
+const bool quiet = (engine::Log::SetConsoleEnabled(false), true);
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace Quarrow;
