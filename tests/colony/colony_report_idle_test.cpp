@@ -1,6 +1,6 @@
 // The run report tells which colonists stand idle, as the idle button counts them: the survivors of
-// "NewBunker" stand idle before the colony's first assignment pass and none does once it has given
-// them work.
+// "NewBunker" stand idle before the colony's first assignment pass and none does once the passes have
+// given them work.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,9 +32,10 @@ TEST_F(ReportIdle, CountsTheColonistsStandingWithoutAnOrder) {
   EXPECT_EQ(before.value("idle", -1), 3) << "nobody has been given work yet";
   EXPECT_EQ(Flagged(before), 3);
 
-  for (int frame = 0; frame < 30; ++frame) world->Step(1.0f / 30);  // past the first half-second pass
+  // A pass gives each work one target from each base, so a few passes to reach all three.
+  for (int frame = 0; frame < 3 * 30; ++frame) world->Step(1.0f / 30);
   const engine::Json after = Colonists();
-  EXPECT_EQ(after.value("idle", -1), 0) << "the pass gave every survivor work";
+  EXPECT_EQ(after.value("idle", -1), 0) << "the passes gave every survivor work";
   EXPECT_EQ(Flagged(after), 0);
 }
 
