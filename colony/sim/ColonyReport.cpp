@@ -35,13 +35,18 @@ double Round(double value, double places = 1000.0) {
   return static_cast<double>(static_cast<long long>(value * places + (value < 0 ? -0.5 : 0.5))) / places;
 }
 
-// The live colonists, in creation order, with their needs as their records hold them.
+// The live colonists, in creation order, with their needs as their records hold them. Idle is the
+// idle button's reading (active, no order, not walking): a colonist between a store and its next
+// work is not idle.
 engine::Json Colonists(const SaveData& state) {
   engine::Json list = engine::Json::array();
   int alive = 0;
+  int idle = 0;
   for (Colonist* colonist : Colonist::colonist_list) {
     const bool living = !colonist->IsDead();
     alive += living ? 1 : 0;
+    const bool standing = colonist->IsActive() && colonist->IsIdle();
+    idle += standing ? 1 : 0;
     engine::Json needs = engine::Json::object();
     if (std::shared_ptr<SaveColonistData> record = state.colonists.GetOr(colonist->UID(), nullptr))
       for (const auto& [type, value] : record->attributes) needs[AttributeTypeName(type)] = Round(value);
@@ -51,11 +56,12 @@ engine::Json Colonists(const SaveData& state) {
          {"kind", colonist->data ? colonist->data->id : std::string()},
          {"name", colonist->GetName()},
          {"alive", living},
+         {"idle", standing},
          {"work", colonist->GetWork() ? engine::Json(colonist->GetWork()->id) : engine::Json(nullptr)},
          {"action", action ? engine::Json(action->id) : engine::Json(nullptr)},
          {"needs", needs}});
   }
-  return {{"alive", alive}, {"list", list}};
+  return {{"alive", alive}, {"idle", idle}, {"list", list}};
 }
 
 // Colonists at each work, by work id, and those with none.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A colony left alone keeps going through saves and loads: a new "NewBunker" runs two game days and
 # is saved, then continues from its save past the days in which its needs would have run out. At the
-# end every colonist is alive with no need at zero, and the colony still gathers: its stock of
-# rock, wood and water grew over the last two days.
+# end every colonist is alive with no need at zero and none stands idle (the wilderness regrows
+# faster than one gatherer clears it, so the third always has work), and the colony still gathers:
+# its stock of rock, wood and water grew over the last two days.
 set -euo pipefail
 quarrow=$1
 work=$(mktemp -d)
@@ -15,7 +16,7 @@ run() {  # run NAME ARGS...: a headless colony run at speed 5 with its own repor
 }
 run new --hours 48 --save K
 run middle --load K --hours 130 --save K
-run last --load K --hours 50
+run last --load K --hours 56
 stock() {  # rock + wood + water in a report's inventory
   sed -n '/"inventory"/,/}/p' "$1" | grep -E '"(rock|wood|water)":' | tr -dc '0-9\n' | awk '{s += $1} END {print s + 0}'
 }
@@ -26,6 +27,9 @@ if grep -q '"alive": false' "$report" || ! grep -q '"alive": 3' "$report"; then
 fi
 if grep -Eq '"(Health|Energy|Happiness|Hunger|Thirst|Heat)": 0(\.0+)?,?$' "$report"; then
   echo "colony_keeps_going: a need is at zero"; fail=1
+fi
+if ! grep -q '"idle": 0,' "$report"; then
+  echo "colony_keeps_going: a colonist stands idle"; fail=1
 fi
 before=$(stock "$work/middle.json")
 after=$(stock "$report")
