@@ -1,7 +1,8 @@
 #pragma once
 // A warm place: once its building is finished, every colonist within `radius` (only one asleep
 // there, with `sleepers_only`) gains `value_per_hour` of one need per game hour. The colony's
-// warmth comes from these: the headquarters' hearth and the beds of shelters and houses.
+// warmth comes from these: the headquarters' hearth and the beds of shelters and houses. Who may
+// be in reach is looked for twice a second, among every colonist; each frame asks only those.
 #include <vector>
 
 #include "colony/content/AttributeTypeNames.h"
@@ -45,6 +46,9 @@ class Hearth : public engine::Component {
 
  private:
   engine::Ref<Construction> construct_;
+  std::vector<engine::Ref<Colonist>> near_;  // within reach, or near enough to walk into it
+  float refresh_timer_ = 0;                  // scaled seconds until `near_` is looked for again
+  float refresh_offset_ = 0;                 // this hearth's share of the interval
 };
 
 }  // namespace Quarrow
