@@ -17,16 +17,6 @@ struct PathBudget {
   int used = 0;
 };
 
-// Tells one world's requests from another's, outliving neither.
-struct PathWorldToken {
-  std::shared_ptr<const int> token = std::make_shared<const int>(0);
-};
-
-std::shared_ptr<const int> CurrentWorldToken() {
-  engine::World* world = engine::World::CurrentOrNull();
-  return world ? world->Resource<PathWorldToken>().token : nullptr;
-}
-
 // True when one more search fits in this frame.
 bool TakeBudget() {
   if (NavMeshTool::budget_per_frame <= 0) return true;
@@ -54,7 +44,7 @@ void NavMeshTool::CalculatePath(const glm::vec3& from, const glm::vec3& to, int3
   request->max_dist = max_dist;
   {
     std::lock_guard<std::mutex> lock(thread_mutex);
-    thread_list.value().push_back({request, callback, CurrentWorldToken()});
+    thread_list.value().push_back({request, callback});
   }
   ProcessQueue();
 }
@@ -63,7 +53,6 @@ void NavMeshTool::ProcessQueue() {
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(thread_mutex);
-      DropOtherWorlds();
       if (thread_list.empty()) return;
     }
     if (!TakeBudget()) return;
@@ -71,15 +60,8 @@ void NavMeshTool::ProcessQueue() {
   }
 }
 
-void NavMeshTool::DropOtherWorlds() {
-  if (thread_list.empty()) return;
-  const std::shared_ptr<const int> current = CurrentWorldToken();
-  std::erase_if(thread_list.value(), [&current](const Pending& p) { return p.world.lock() != current; });
-}
-
 size_t NavMeshTool::CountQueued() {
   std::lock_guard<std::mutex> lock(thread_mutex);
-  DropOtherWorlds();
   return thread_list.size();
 }
 
@@ -92,7 +74,6 @@ void NavMeshTool::CalculateThread() {
   Pending pending;
   {
     std::lock_guard<std::mutex> lock(thread_mutex);
-    DropOtherWorlds();
     if (thread_list.empty()) return;
     pending = std::move(thread_list.front());
     thread_list.pop_front();

@@ -3,9 +3,9 @@
 // answered on the main loop within a per-frame budget: while the frame's budget lasts (and nothing
 // older waits) a request is answered, and its callback run, before CalculatePath returns; past it
 // the request waits for the next frames' ProcessQueue, oldest first. A crowd re-pathing in one
-// frame thus costs at most `budget_per_frame` searches a frame. A request belongs to the world it
-// was made in: one left waiting when that world went is dropped unanswered, so a new world never
-// spends its budget on it.
+// frame thus costs at most `budget_per_frame` searches a frame. The queue belongs to the world the
+// requests were made in: one left waiting when that world went is freed with it unanswered, so a
+// new world never spends its budget on it.
 //
 // A target on another island of the mesh than the start (no walkable connection at all) is known
 // before searching: it is answered at once as a partial path that stays at the start, where a
@@ -46,11 +46,8 @@ class NavMeshTool {
   struct Pending {
     std::shared_ptr<NavMeshToolPath> request;
     Callback callback;
-    std::weak_ptr<const int> world;  // the token of the world that asked
   };
-  // Drops the requests of worlds other than the current one; call under `thread_mutex`.
-  static void DropOtherWorlds();
-  // Pending requests, oldest first; safe for concurrent use.
+  // Pending requests of the current world, oldest first; safe for concurrent use.
   static std::mutex thread_mutex;
   static engine::PerWorld<std::deque<Pending>> thread_list;
 };
