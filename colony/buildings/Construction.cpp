@@ -320,28 +320,11 @@ Construction* Construction::Upgrade(const std::shared_ptr<ConstructionData>& upg
   if (IsGone() || !HasTemplate(upgrade)) return nullptr;
   const Inventory* global = Inventory::GetGlobal();
   if (!global || !global->HasCraftCost(upgrade.get(), 1)) return nullptr;
-  const glm::vec3 pos = transform().position();
-  const glm::quat rot = transform().rotation();
   const std::string from = data ? data->id : std::string();
-  const bool had_slot = holds_slot_;
   MoveOwnStockToGlobal(gameObject());
-  // The new site takes the slot over: this building's removal must not free it.
-  holds_slot_ = false;
-  if (const UniqueID* id = GetUniqueID(); id && !id->uid.empty())
-    if (SaveData* save = SaveData::Get()) save->RemoveBuilding(id->uid);
-  if (Selectable* select = GetSelectable())
-    select->Remove(0);
-  else
-    gameObject().world().Destroy(&gameObject());
-  gone_ = true;
-  LeaveList();
-
-  Construction* next = Create(upgrade, pos, rot);
-  if (!next) {
-    if (BuildingManager* manager = BuildingManager::Get(); manager && had_slot)
-      manager->SetSlotOccupied(data.get(), pos, false);
-    return nullptr;
-  }
+  bool had_slot = false;
+  Construction* next = ReplaceWith(upgrade, had_slot);
+  if (!next) return nullptr;
   next->StartConstruct();
   if (std::shared_ptr<SaveConstructionData> record = next->SData()) record->upgraded_from = from;
   return next;
@@ -365,11 +348,11 @@ void Construction::CancelConstruct() {
   Kill();
 }
 
-Construction* Construction::RestoreReplaced(const std::shared_ptr<ConstructionData>& before) {
+Construction* Construction::ReplaceWith(const std::shared_ptr<ConstructionData>& kind, bool& had_slot) {
   const glm::vec3 pos = transform().position();
   const glm::quat rot = transform().rotation();
-  const bool had_slot = holds_slot_;
-  // The slot passes to the building that comes back, as an upgrade passed it on.
+  had_slot = holds_slot_;
+  // The slot passes to what comes in its place: this building's removal must not free it.
   holds_slot_ = false;
   if (const UniqueID* id = GetUniqueID(); id && !id->uid.empty())
     if (SaveData* save = SaveData::Get()) save->RemoveBuilding(id->uid);
@@ -379,12 +362,16 @@ Construction* Construction::RestoreReplaced(const std::shared_ptr<ConstructionDa
     gameObject().world().Destroy(&gameObject());
   gone_ = true;
   LeaveList();
-  Construction* back = Create(before, pos, rot);
-  if (!back) {
-    if (BuildingManager* manager = BuildingManager::Get(); manager && had_slot)
-      manager->SetSlotOccupied(data.get(), pos, false);
-    return nullptr;
-  }
+  Construction* next = Create(kind, pos, rot);
+  if (!next && had_slot)
+    if (BuildingManager* manager = BuildingManager::Get()) manager->SetSlotOccupied(data.get(), pos, false);
+  return next;
+}
+
+Construction* Construction::RestoreReplaced(const std::shared_ptr<ConstructionData>& before) {
+  bool had_slot = false;
+  Construction* back = ReplaceWith(before, had_slot);
+  if (!back) return nullptr;
   if (std::shared_ptr<SaveConstructionData> record = back->SData()) {
     record->built = true;
     record->paid = true;

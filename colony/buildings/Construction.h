@@ -133,6 +133,10 @@ class Construction : public CSObject {
   void CreateCopy();
   // Kills this site and puts a finished building of `before` where it stood.
   Construction* RestoreReplaced(const std::shared_ptr<ConstructionData>& before);
+  // Removes this building with its record and makes one of `kind` at its place; `had_slot` says
+  // whether this one held its slot (this one's removal leaves it taken). When none can be made,
+  // the slot is freed and nullptr returned.
+  Construction* ReplaceWith(const std::shared_ptr<ConstructionData>& kind, bool& had_slot);
   void OnSelect();
   void OnUnselect();
   // The Selectable's removal, whatever caused it.
